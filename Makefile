@@ -1,13 +1,16 @@
 # Weihnachtsflug — the two commands for every newcomer:
 #   make run    set everything up and start the game
 #   make test   set everything up and run every test
-JOBS ?= $(shell nproc)
-BUILD ?= build
-SAN_BUILD ?= build-sanitize
+# The build folders are the presets' (CMakePresets.json): build, build-sanitize, build-fuzz.
+BUILD := build
+SAN_BUILD := build-sanitize
 
 .PHONY: run test build build-sanitize deps deps-test clean assets contact-sheet bench bench-window screenshots fuzz soak
 
-run: build
+# Builds the game alone, then starts it.
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset game
 	./$(BUILD)/weihnachtsflug
 
 deps:
@@ -17,19 +20,19 @@ deps-test:
 	@scripts/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset release >/dev/null
+	cmake --build --preset release
 
 build-sanitize: deps-test
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=ON -DWF_BENCH=OFF >/dev/null
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize
 
 # Every test, first in the release build, then again with address and
 # undefined-behaviour sanitizers (the window tests start their own Xvfb), and
 # a one-minute run of the game's fuzzer.
-test: deps-test build build-sanitize
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+test: deps-test
+	cmake --workflow --preset release
+	cmake --workflow --preset sanitize
 	scripts/fuzz-game.sh smoke
 
 # A longer fuzzing campaign: make fuzz MINUTES=30
@@ -45,8 +48,7 @@ soak: deps-test build
 
 # Redraws the pictures and the icon into assets/ (they are committed).
 assets: build
-	cmake --build $(BUILD) --target draw_assets
-	./$(BUILD)/assets/draw_assets assets
+	./$(BUILD)/tools/draw_assets/draw_assets assets
 
 bench: build
 	./$(BUILD)/bench/whole_game_bench
@@ -65,4 +67,4 @@ clean:
 
 # A PNG contact sheet of every picture, enlarged twice, for looking at them.
 contact-sheet: build
-	./$(BUILD)/assets/contact_sheet docs/contact-sheet.png
+	./$(BUILD)/tools/draw_assets/contact_sheet docs/contact-sheet.png

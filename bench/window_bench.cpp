@@ -95,7 +95,12 @@ struct Pause {
 
 class Recorder final : public scene::FormHandlers {
   public:
-    Recorder(game::Game& game, Time runFor) : game_(game), runFor_(runFor) { calls_.reserve(8192); }
+    Recorder(scene::Form& form, scene::Platform& platform, Time runFor)
+        : game_(form, platform), runFor_(runFor) {
+        calls_.reserve(8192);
+    }
+
+    void FormCreate() override { game_.FormCreate(); }
 
     void FormKeyDown(std::uint16_t key) override {
         const Time start = now();
@@ -105,7 +110,12 @@ class Recorder final : public scene::FormHandlers {
     void Timer1Timer() override { tick(0); }
     void Timer2Timer() override { tick(1); }
     void Timer3Timer() override { tick(2); }
-    void FormClose() override { game_.FormClose(); }
+    // The last handler: the figures are printed as the window closes.
+    void FormClose() override {
+        game_.FormClose();
+        reap();
+        report();
+    }
 
     void pausing() {
         pauses_.push_back({now()});
@@ -214,7 +224,7 @@ class Recorder final : public scene::FormHandlers {
         int rects;
     };
 
-    game::Game& game_;
+    game::Game game_;
     Time runFor_;
     Phase phase_ = Phase::Waiting;
     Time runStart_{}, runEnd_{}, afterPause_{};
@@ -371,12 +381,9 @@ void Recorder::report() const {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
-    std::optional<Recorder> recorder;
+    // The program owns the recorder; it prints its figures in FormClose.
+    Recorder* recorder = nullptr;
     scene::ProgramHooks hooks;
-    hooks.handlers = [&](game::Game& game) -> scene::FormHandlers& {
-        recorder.emplace(game, std::chrono::seconds(seconds));
-        return *recorder;
-    };
     hooks.presented = [&](Time took, int rects) {
         if (recorder) recorder->presented(took, rects);
     };
@@ -384,10 +391,11 @@ int main(int argc, char** argv) {
         if (recorder) recorder->pausing();
     };
     if (!game::isTrackCell(14, 32)) std::printf("warning: the held position is off the track\n");
-    const int rc = scene::runProgram(hooks);
-    if (recorder) {
-        recorder->reap();
-        recorder->report();
-    }
-    return rc;
+    return scene::runProgram(
+        [&](scene::Form& form, scene::Platform& platform) {
+            auto made = std::make_unique<Recorder>(form, platform, std::chrono::seconds(seconds));
+            recorder = made.get();
+            return std::unique_ptr<scene::FormHandlers>(std::move(made));
+        },
+        hooks);
 }

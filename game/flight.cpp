@@ -1,4 +1,5 @@
 // The plane's motion under the three timers: one pixel per tick.
+#include "game/flight_geometry.h"
 #include "game/game.h"
 #include "game/wrap.h"
 
@@ -8,35 +9,39 @@ void Game::PlacePlane() {
     scene::Form& form = Form1;
     scene::Component& shown = state.steerLeft ? form.ImageL() : form.ImageR();
     scene::Component& hidden = state.steerLeft ? form.ImageR() : form.ImageL();
-    shown.left = wrapAdd(state.planeX, 80);
-    shown.top = wrapSub(400, state.altitude);
+    shown.left = wrapAdd(state.planeX, flight::kSpriteLeft);
+    shown.top = wrapSub(flight::kSpriteBottom, state.altitude);
     hidden.visible = false;
     shown.visible = true;
     platform_.repaintPicture(shown);
-    CheckTrack();
 }
 
 void Game::Timer1Timer() {
     scene::Form& form = Form1;
     state.altitude = wrapAdd(state.altitude, 1);
-    form.ImageR().top = wrapSub(400, state.altitude);
-    form.ImageL().top = wrapSub(400, state.altitude);
+    form.ImageR().top = wrapSub(flight::kSpriteBottom, state.altitude);
+    form.ImageL().top = wrapSub(flight::kSpriteBottom, state.altitude);
     // The climb always shows the left-facing plane, wherever it last stood.
     form.ImageL().visible = true;
     platform_.repaintPicture(form.ImageL());
     CheckTrack();
-    if (state.altitude == 166) scene::setEnabled(form.Timer2(), true);
-    if (state.altitude == 368 || state.altitude == 369) scene::setEnabled(form.Timer1(), false);
+    if (state.altitude == flight::kDriftStartAltitude) scene::setEnabled(form.Timer2(), true);
+    if (state.altitude == flight::kClimbStopAltitude ||
+        state.altitude == flight::kClimbStopAltitudeToo) {
+        scene::setEnabled(form.Timer1(), false);
+    }
 }
 
 void Game::Timer2Timer() {
     state.planeX = state.steerLeft ? wrapSub(state.planeX, 1) : wrapAdd(state.planeX, 1);
     PlacePlane();
+    CheckTrack();
 }
 
 void Game::Timer3Timer() {
     state.altitude = state.steerUp ? wrapAdd(state.altitude, 1) : wrapSub(state.altitude, 1);
     PlacePlane();
+    CheckTrack();
 }
 
 }  // namespace game

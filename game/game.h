@@ -9,33 +9,31 @@
 #include <cstdint>
 
 #include "game/game_state.h"
-#include "game/platform.h"
 #include "game/random.h"
-#include "scene/event_loop.h"
 #include "scene/form.h"
+#include "scene/ports.h"
 
 namespace game {
 
 class Game : public scene::FormHandlers {
   public:
-    Game(scene::Form& form, Platform& platform) : Form1(form), platform_(platform) {}
+    Game(scene::Form& form, scene::Platform& platform) : Form1(form), platform_(platform) {}
 
     GameState state;
     scene::Form& Form1;
 
-    // Start-up, once, while the window is created and before it shows:
-    // the introduction box, the flight reset, the track, the first deal and
-    // the cover pass. Called by the program entry.
-    void FormCreate();
-
-    // The window's handlers, called by the event loop.
+    // The window's handlers, called by the event loop. FormCreate runs once,
+    // while the window is created and before it shows: the introduction box,
+    // the flight reset, the track, the first deal and the cover pass.
+    void FormCreate() override;
     void FormKeyDown(std::uint16_t key) override;  // every key press
     void Timer1Timer() override;                   // the climb, every 36 ms
     void Timer2Timer() override;                   // horizontal drift, every 90 ms
     void Timer3Timer() override;                   // vertical drift, every 91 ms
     void FormClose() override;                     // the window closes
 
-    // Flight: places the plane for the current heading and checks the track.
+    // Flight: places and repaints the sprite for the current heading. Each
+    // drift tick calls it after the move, then CheckTrack.
     void PlacePlane();
     // The referee of the approach; once per tick, after the plane moved.
     void CheckTrack();
@@ -60,7 +58,7 @@ class Game : public scene::FormHandlers {
     void WinScan();
     void hideStar();
 
-    Platform& platform_;
+    scene::Platform& platform_;
     Random random_;
 };
 

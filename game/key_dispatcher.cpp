@@ -1,22 +1,18 @@
 // Every key press: the flight keys, then the two-key entry of the pairs.
 #include "game/game.h"
-#include "game/texts.h"
 #include "game/wrap.h"
+#include "scene/keys.h"
+#include "scene/texts.h"
 
 namespace game {
+namespace texts = scene::texts;
 namespace {
 
-constexpr std::int32_t kSpace = 32;
-constexpr std::int32_t kLeft = 37;
-constexpr std::int32_t kUp = 38;
-constexpr std::int32_t kRight = 39;
-constexpr std::int32_t kDown = 40;
-constexpr std::int32_t kF2 = 113;
-constexpr std::int32_t kF3 = 114;
-constexpr std::int32_t kF9 = 120;
+namespace vk = scene::vk;
 
+// The symbol keys 1-9 and A-W, with the seven codes between them that name no symbol.
 bool isSymbolKey(std::int32_t code) {
-    return code > 48 && code < 88;
+    return code > vk::digit(0) && code < vk::letter('X');
 }
 
 }  // namespace
@@ -26,21 +22,21 @@ void Game::FormKeyDown(std::uint16_t key) {
     state.keyCode = std::stoi(std::to_string(key));
 
     // The flight keys: the climb, and the drift headings with a one-pixel nudge.
-    if (state.keyCode == kSpace) {
+    if (state.keyCode == vk::Space) {
         scene::setEnabled(form.Timer1(), true);
         form.ImageS().visible = false;
-    } else if (state.keyCode == kLeft || state.keyCode == kRight || state.keyCode == kUp ||
-               state.keyCode == kDown) {
+    } else if (state.keyCode == vk::Left || state.keyCode == vk::Right || state.keyCode == vk::Up ||
+               state.keyCode == vk::Down) {
         switch (state.keyCode) {
-            case kLeft:
+            case vk::Left:
                 state.steerLeft = true;
                 state.planeX = wrapSub(state.planeX, 1);
                 break;
-            case kRight:
+            case vk::Right:
                 state.steerLeft = false;
                 state.planeX = wrapAdd(state.planeX, 1);
                 break;
-            case kUp:
+            case vk::Up:
                 state.steerUp = true;
                 state.altitude = wrapAdd(state.altitude, 1);
                 break;
@@ -59,14 +55,14 @@ void Game::FormKeyDown(std::uint16_t key) {
     if (state.keyCount == 1) {
         state.firstKey = key;
         if (isSymbolKey(key)) PickFirst(key);
-        if (state.firstKey == kF2) HelpSequence();
-        if (state.firstKey == kF3) SaveSymbolList();
+        if (state.firstKey == vk::F2) HelpSequence();
+        if (state.firstKey == vk::F3) SaveSymbolList();
     }
     if (state.keyCount == 2) {
         state.keyCount = 0;
         if (isSymbolKey(key)) PickSecond(key);
     }
-    if (state.firstKey == kF9) NewDealSequence();
+    if (state.firstKey == vk::F9) NewDealSequence();
 }
 
 void Game::HelpSequence() {

@@ -1,19 +1,20 @@
 // Start-up and shut-down of the window.
 #include "game/game.h"
-#include "game/texts.h"
 #include "game/track_cells.h"
+#include "scene/texts.h"
 
 namespace game {
+namespace texts = scene::texts;
 
 const std::array<std::string, 32>& symbolTexts() {
-    static const std::array<std::string, 32> texts = [] {
+    static const std::array<std::string, 32> all = [] {
         std::array<std::string, 32> t;
         for (std::size_t i = 0; i < t.size(); ++i) {
             t[i] = std::string(1, static_cast<char>(symbolKeyCodes[i]));
         }
         return t;
     }();
-    return texts;
+    return all;
 }
 
 void Game::FormCreate() {

@@ -2,9 +2,10 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/texts.h"
+#include "scene/texts.h"
 
 namespace game {
+namespace texts = scene::texts;
 namespace {
 
 // The symbol at `pos` for a label; the caption stays as it was for a key
@@ -52,10 +53,7 @@ void Game::WinScan() {
 }
 
 void Game::SaveSymbolList() {
-    std::string message(texts::kCannotCreate);
-    const std::string file(texts::kSymbolFile);
-    message.replace(message.find("%s"), 2, file);
-    state.dealSymbolList->saveToFile(file, message);
+    state.dealSymbolList->saveToFile(platform_, texts::kSymbolFile);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/ports.h"
+
 namespace game {
 
 class StringList {
@@ -18,11 +20,9 @@ class StringList {
     // The index of the first entry equal to `text`, ignoring letter case, or -1.
     int find(std::string_view text) const;
 
-    // Replaces the file at `path` with the entries, each followed by CR LF. The
-    // new content is written beside it and renamed over it, so a failed save
-    // leaves an existing file as it was; a symbolic link at `path` is refused. Throws
-    // std::runtime_error with `errorMessage` when the file cannot be written.
-    void saveToFile(const std::string& path, const std::string& errorMessage) const;
+    // Replaces the file `name` with the entries, each followed by CR LF,
+    // through the platform; throws what the platform throws when it cannot.
+    void saveToFile(scene::Platform& platform, std::string_view name) const;
 
   private:
     std::vector<std::string> items_;

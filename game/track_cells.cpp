@@ -81,8 +81,11 @@ std::vector<std::string> buildKeys() {
 }  // namespace
 
 std::string cellNumberText(std::int32_t n) {
-    if (n < 10) return "0" + std::to_string(n);
-    return std::to_string(n);
+    if (n >= 10) return std::to_string(n);
+    // Appended rather than prefixed: GCC 12 at -O3 sees a false overlap in "0" + text.
+    std::string text = "0";
+    text += std::to_string(n);
+    return text;
 }
 
 std::string cellKey(std::int32_t col, std::int32_t row) {

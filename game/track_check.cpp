@@ -1,10 +1,12 @@
 // The referee of the approach: track, errors, pause, landing.
+#include "game/flight_geometry.h"
 #include "game/game.h"
-#include "game/texts.h"
 #include "game/track_cells.h"
 #include "game/wrap.h"
+#include "scene/texts.h"
 
 namespace game {
+namespace texts = scene::texts;
 namespace {
 
 constexpr std::int32_t kLandingCol = 54;
@@ -17,16 +19,16 @@ constexpr int kPauseMs = 1500;
 void Game::CheckTrack() {
     scene::Form& form = Form1;
     // Integer division truncates toward zero, as the cell grid expects.
-    state.cellRow = wrapSub(425, state.altitude) / 10;
-    state.cellCol = wrapAdd(state.planeX, 142) / 10;
+    state.cellRow = wrapSub(flight::kReferenceBottom, state.altitude) / flight::kCellSize;
+    state.cellCol = wrapAdd(state.planeX, flight::kReferenceLeft) / flight::kCellSize;
     state.rowText = cellNumberText(state.cellRow);
     state.colText = cellNumberText(state.cellCol);
 
     if (state.trackList->find(state.colText + "--" + state.rowText) == -1) {
         form.ImageR().visible = false;
         form.ImageL().visible = false;
-        form.ImageS().left = wrapAdd(state.planeX, 70);
-        form.ImageS().top = wrapSub(400, state.altitude);
+        form.ImageS().left = wrapAdd(state.planeX, flight::kStarLeft);
+        form.ImageS().top = wrapSub(flight::kSpriteBottom, state.altitude);
         form.ImageS().visible = true;
         platform_.repaintPicture(form.ImageS());
         state.errorCount = wrapAdd(state.errorCount, 1);

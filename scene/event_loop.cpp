@@ -95,6 +95,10 @@ bool EventLoop::step() {
     return source_.wait(nextDue());
 }
 
+void EventLoop::create() {
+    dispatch([&] { handlers_.FormCreate(); });
+}
+
 void EventLoop::run() {
     while (step()) {
     }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "scene/form.h"
+#include "scene/ports.h"
 
 namespace scene {
 
@@ -26,17 +27,6 @@ struct InputEvent {
     enum class Type { Key, Close };
     Type type = Type::Key;
     std::uint16_t key = 0;  // virtual-key code, for Type::Key
-};
-
-// The handlers of the window, called by the loop one at a time.
-class FormHandlers {
-  public:
-    virtual ~FormHandlers() = default;
-    virtual void FormKeyDown(std::uint16_t key) = 0;
-    virtual void Timer1Timer() = 0;
-    virtual void Timer2Timer() = 0;
-    virtual void Timer3Timer() = 0;
-    virtual void FormClose() = 0;
 };
 
 class EventSource {
@@ -65,6 +55,10 @@ class EventLoop {
   public:
     EventLoop(Form& form, FormHandlers& handlers, EventSource& source, ErrorBox& errors);
 
+    // Start-up: runs FormCreate as every handler runs. Called once, before
+    // the window shows.
+    void create();
+
     // Dispatches until the window is closed or the source has no more input.
     void run();
 
@@ -77,13 +71,12 @@ class EventLoop {
     // When the next timer tick is due, if any timer runs.
     std::optional<Time> nextDue() const;
 
+  private:
     // Runs `handler` as the loop runs every handler: an error that escapes it
-    // goes to the error box, and the timers it switched are noted. Public for
-    // the start-up, which runs FormCreate the same way.
+    // goes to the error box, and the timers it switched are noted.
     template <typename Handler>
     void dispatch(Handler&& handler);
 
-  private:
     struct TimerState {
         bool running = false;
         std::uint32_t starts = 0;

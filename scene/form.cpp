@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "game/texts.h"
+#include "scene/texts.h"
 
 namespace scene {
 namespace {
@@ -30,41 +30,6 @@ constexpr std::array<ShapePlace, 32> kShapes{{
     {"Shape3", 3, 144, 88},    {"Shape1", 1, 184, 56},
 }};
 
-Component picture(std::string_view name, int left, int top, int width, int height, bool visible,
-                  assets::Picture pic) {
-    Component c;
-    c.name = name;
-    c.kind = Kind::Picture;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.visible = visible;
-    c.picture = pic;
-    return c;
-}
-
-Component label(std::string_view name, int left, int top, int width, int height, Font font) {
-    Component c;
-    c.name = name;
-    c.kind = Kind::Label;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.colour = clBlack;
-    c.font = font;
-    return c;
-}
-
-Component timer(std::string_view name, int interval) {
-    Component c;
-    c.name = name;
-    c.kind = Kind::Timer;
-    c.interval = interval;
-    return c;
-}
-
 }  // namespace
 
 void setEnabled(Component& timer, bool enabled) {
@@ -75,55 +40,126 @@ void setEnabled(Component& timer, bool enabled) {
 
 Form::Form() {
     using assets::Picture;
+    const Font timesItalic{.face = Face::TimesNewRoman, .height = 16, .italic = true};
+    const Font sansBoldItalic{
+        .face = Face::MsSansSerif, .height = 16, .bold = true, .italic = true};
+
     std::size_t i = 0;
-    components[i++] = picture("Image1", 3, 3, 593, 473, true, Picture::Background);
+    const auto add = [&](Component c) { components[i++] = std::move(c); };
 
-    Component star = picture("ImageS", 76, 412, 133, 53, true, Picture::Star);
-    star.stretch = true;
-    components[i++] = star;
-
-    const Font timesItalic{Face::TimesNewRoman, 16, clWhite, false, true};
-    Component label1 = label("Label1", 184, 480, 209, 25, timesItalic);
-    label1.visible = true;
-    label1.alignment = Alignment::Center;
-    label1.wordWrap = true;
-    components[i++] = label1;
-
-    components[i++] = picture("Image3", 440, 24, 145, 161, true, Picture::Emblem);
-    components[i++] = picture("ImageL", 80, 416, 125, 49, false, Picture::PlaneLeft);
-    components[i++] = picture("ImageR", 280, 248, 125, 49, false, Picture::PlaneRight);
-    components[i++] = picture("Image2", 8, 40, 425, 465, false, Picture::Tree);
+    add({.name = "Image1",
+         .kind = Kind::Picture,
+         .left = 3,
+         .top = 3,
+         .width = 593,
+         .height = 473,
+         .visible = true,
+         .picture = Picture::Background});
+    add({.name = "ImageS",
+         .kind = Kind::Picture,
+         .left = 76,
+         .top = 412,
+         .width = 133,
+         .height = 53,
+         .visible = true,
+         .picture = Picture::Star,
+         .stretch = true});
+    add({.name = "Label1",
+         .kind = Kind::Label,
+         .left = 184,
+         .top = 480,
+         .width = 209,
+         .height = 25,
+         .visible = true,
+         .alignment = Alignment::Center,
+         .wordWrap = true,
+         .colour = clBlack,
+         .font = timesItalic});
+    add({.name = "Image3",
+         .kind = Kind::Picture,
+         .left = 440,
+         .top = 24,
+         .width = 145,
+         .height = 161,
+         .visible = true,
+         .picture = Picture::Emblem});
+    add({.name = "ImageL",
+         .kind = Kind::Picture,
+         .left = 80,
+         .top = 416,
+         .width = 125,
+         .height = 49,
+         .visible = false,
+         .picture = Picture::PlaneLeft});
+    add({.name = "ImageR",
+         .kind = Kind::Picture,
+         .left = 280,
+         .top = 248,
+         .width = 125,
+         .height = 49,
+         .visible = false,
+         .picture = Picture::PlaneRight});
+    add({.name = "Image2",
+         .kind = Kind::Picture,
+         .left = 8,
+         .top = 40,
+         .width = 425,
+         .height = 465,
+         .visible = false,
+         .picture = Picture::Tree});
 
     for (const ShapePlace& place : kShapes) {
-        Component shape;
-        shape.name = place.name;
-        shape.kind = Kind::Shape;
-        shape.left = place.left;
-        shape.top = place.top;
-        shape.width = 30;
-        shape.height = 30;
-        shape.penColour = clWhite;
-        shape.brushColour = clWhite;
-        shape.brushStyle = BrushStyle::Clear;
         shapeIndex_[static_cast<std::size_t>(place.number)] = static_cast<int>(i);
-        components[i++] = shape;
+        add({.name = place.name,
+             .kind = Kind::Shape,
+             .left = place.left,
+             .top = place.top,
+             .width = 30,
+             .height = 30,
+             .visible = false,
+             .penColour = clWhite,
+             .brushColour = clWhite,
+             .brushStyle = BrushStyle::Clear});
     }
 
-    const Font sansBoldItalic{Face::MsSansSerif, 16, clWhite, true, true};
-    components[i++] = label("Label2", 456, 20, 64, 20, sansBoldItalic);
-    components[i++] = label("Label3", 512, 20, 64, 20, sansBoldItalic);
+    add({.name = "Label2",
+         .kind = Kind::Label,
+         .left = 456,
+         .top = 20,
+         .width = 64,
+         .height = 20,
+         .visible = false,
+         .colour = clBlack,
+         .font = sansBoldItalic});
+    add({.name = "Label3",
+         .kind = Kind::Label,
+         .left = 512,
+         .top = 20,
+         .width = 64,
+         .height = 20,
+         .visible = false,
+         .colour = clBlack,
+         .font = sansBoldItalic});
+    add({.name = "Label4",
+         .kind = Kind::Label,
+         .left = 456,
+         .top = 408,
+         .width = 137,
+         .height = 81,
+         .visible = false,
+         .caption = std::string(texts::kHelpHint),
+         .alignment = Alignment::Center,
+         .wordWrap = true,
+         .colour = clSilver,
+         .font = {.face = Face::MsSansSerif,
+                  .height = 16,
+                  .colour = clGreen,
+                  .bold = true,
+                  .italic = true}});
 
-    Component label4 =
-        label("Label4", 456, 408, 137, 81, Font{Face::MsSansSerif, 16, clGreen, true, true});
-    label4.caption = std::string(game::texts::kHelpHint);
-    label4.alignment = Alignment::Center;
-    label4.wordWrap = true;
-    label4.colour = clSilver;
-    components[i++] = label4;
-
-    components[i++] = timer("Timer1", 36);
-    components[i++] = timer("Timer2", 90);
-    components[i++] = timer("Timer3", 91);
+    add({.name = "Timer1", .kind = Kind::Timer, .interval = 36});
+    add({.name = "Timer2", .kind = Kind::Timer, .interval = 90});
+    add({.name = "Timer3", .kind = Kind::Timer, .interval = 91});
     assert(i == components.size());
 }
 

@@ -64,11 +64,11 @@ struct Component {
     bool stretch = false;
 
     // Labels: caption in Windows-1252.
-    std::string caption;
+    std::string caption{};
     Alignment alignment = Alignment::Left;
     bool wordWrap = false;
     Colour colour = clBlack;
-    Font font;
+    Font font{};
 
     // Shapes (always circles).
     Colour penColour = clWhite;
@@ -93,7 +93,6 @@ using Components = std::array<Component, kComponentCount>;
 // The window Form1 and its components as laid out at start.
 class Form {
   public:
-    static constexpr std::string_view kCaption = "von Tovald Brennhag";
     static constexpr int kWidth = 622;  // outer size, frame included
     static constexpr int kHeight = 541;
     static constexpr int kClientWidth = 596;  // smallest client area that shows every component

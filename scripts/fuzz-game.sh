@@ -13,7 +13,7 @@
 #   build-fuzz/tests/fuzz/game_fuzzer build-fuzz/fuzz-crashes/crash-...
 # and shrink it with -minimize_crash=1 -runs=10000. A long campaign keeps the
 # corpus it grew in build-fuzz/fuzz-corpus-long/.
-# FUZZ_BUILD sets the build directory, FUZZ_JOBS the build's parallel jobs (2).
+# FUZZ_JOBS sets the build's parallel jobs (2).
 set -euo pipefail
 
 usage() {
@@ -22,7 +22,7 @@ usage() {
 }
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD:-$root/build-fuzz}
+build=$root/build-fuzz  # the fuzz preset's folder
 jobs=${FUZZ_JOBS:-2}
 
 mode=${1:-}
@@ -46,14 +46,12 @@ command -v clang++ >/dev/null || {
 
 echo "fuzz-game: building game_fuzzer in $build"
 mkdir -p "$build"
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
-    -DWF_FUZZ=ON -DWF_BENCH=OFF >"$build/fuzz-configure.log" 2>&1 || {
+# The fuzz preset: clang, libFuzzer's coverage, address and undefined-behaviour sanitizers.
+(cd "$root" && cmake --preset fuzz) >"$build/fuzz-configure.log" 2>&1 || {
     cat "$build/fuzz-configure.log" >&2
     exit 1
 }
-cmake --build "$build" --target game_fuzzer -j "$jobs" >"$build/fuzz-build.log" 2>&1 || {
+(cd "$root" && cmake --build --preset fuzz -j "$jobs") >"$build/fuzz-build.log" 2>&1 || {
     tail -n 40 "$build/fuzz-build.log" >&2
     exit 1
 }

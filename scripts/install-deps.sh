@@ -4,7 +4,7 @@
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
+build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
                clang-format)

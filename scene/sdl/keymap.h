@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace scene {
+#include "scene/keys.h"
 
-// Code given to a key that has no virtual-key code of its own; the press still counts.
-inline constexpr std::uint16_t kUnmappedKey = 0xFF;
+namespace scene {
 
 // The virtual-key code of a press, from SDL's key (the character the layout
 // puts on it) and scancode (its position). Letters follow the letter on the

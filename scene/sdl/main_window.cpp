@@ -8,6 +8,7 @@
 #include "scene/cp1252.h"
 #include "scene/damage.h"
 #include "scene/sdl/sdl_error.h"
+#include "scene/texts.h"
 
 namespace scene {
 namespace {
@@ -29,7 +30,7 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
       observer_(std::move(observer)),
       renderer_(pictures_),
       presented_(form.components) {
-    const std::string caption = cp1252ToUtf8(Form::kCaption);
+    const std::string caption = cp1252ToUtf8(texts::kWindowCaption);
     window_ =
         SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          Form::kWidth, Form::kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);

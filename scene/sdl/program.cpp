@@ -12,11 +12,10 @@
 #include "scene/sdl/message_box.h"
 #include "scene/sdl/sdl_platform.h"
 #include "scene/sdl/x11.h"
+#include "scene/texts.h"
 
 namespace scene {
 namespace {
-
-constexpr std::string_view kProgramName = "Weihnachtsflug";
 
 void say(std::string_view what) {
     std::fprintf(stderr, "weihnachtsflug: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -50,29 +49,28 @@ void showFatal(std::string_view message) {
     try {
         Fonts fonts;
         Nobody nobody;
-        runMessageBox(fonts, nullptr, text, kProgramName, BoxStyle{true}, nobody);
+        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody);
     } catch (const std::exception& error) {
         say(text);
         say(error.what());
     }
 }
 
-void run(const ProgramHooks& hooks) {
+void run(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     Form form;
     MainWindow window(form, hooks.presented);
-    SdlPlatform platform(window, kProgramName, hooks.pausing);
-    game::Game game(form, platform);
-    FormHandlers& handlers = hooks.handlers ? hooks.handlers(game) : game;
-    EventLoop loop(form, handlers, platform, platform);
+    SdlPlatform platform(window, texts::kProgramName, hooks.pausing);
+    const std::unique_ptr<FormHandlers> handlers = makeHandlers(form, platform);
+    EventLoop loop(form, *handlers, platform, platform);
     // The introduction box shows before the window does.
-    loop.dispatch([&] { game.FormCreate(); });
+    loop.create();
     window.show();
     loop.run();
 }
 
 }  // namespace
 
-int runProgram(const ProgramHooks& hooks) {
+int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     // Window updates go to a plain window surface, rectangle by rectangle,
     // not through a GL texture; the same software path on every machine.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -94,11 +92,11 @@ int runProgram(const ProgramHooks& hooks) {
     // Keys are read as key presses; no text input, no input method.
     SDL_StopTextInput();
     try {
-        run(hooks);
+        run(makeHandlers, hooks);
     } catch (const std::exception& error) {
         showFatal(error.what());
     } catch (...) {
-        showFatal("Unbekannter Fehler");
+        showFatal(texts::kUnknownError);
     }
     SDL_Quit();
     return 0;

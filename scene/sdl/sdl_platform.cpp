@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "scene/replace_file.h"
 #include "scene/sdl/keymap.h"
 #include "scene/sdl/x11.h"
 
@@ -173,6 +174,10 @@ void SdlPlatform::messageBox(std::string_view text, std::string_view caption) {
     window_.present();
     runMessageBox(window_.fonts(), window_.window(), text, caption, BoxStyle{}, *this);
     drainedAt_ = kStale;  // the box's windows came and went
+}
+
+void SdlPlatform::writeFile(std::string_view name, std::string_view bytes) {
+    replaceFile(std::string(name), bytes);
 }
 
 void SdlPlatform::showError(std::string_view message) {

@@ -12,14 +12,14 @@
 #include <functional>
 #include <string>
 
-#include "game/platform.h"
 #include "scene/event_loop.h"
+#include "scene/ports.h"
 #include "scene/sdl/main_window.h"
 #include "scene/sdl/message_box.h"
 
 namespace scene {
 
-class SdlPlatform final : public game::Platform,
+class SdlPlatform final : public Platform,
                           public EventSource,
                           public ErrorBox,
                           private BoxBystander {
@@ -29,12 +29,14 @@ class SdlPlatform final : public game::Platform,
     SdlPlatform(MainWindow& window, std::string_view programName,
                 std::function<void(int)> pausing = {});
 
-    // game::Platform
+    // Platform
     void repaintPicture(const Component& picture) override;
     void repaintWindow() override;
     void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     std::int64_t calendarSeconds() override;
+    // The file goes to the working directory through replaceFile().
+    void writeFile(std::string_view name, std::string_view bytes) override;
 
     // EventSource: the monotonic clock; what the last handler changed goes on
     // the screen before the next event is taken.

@@ -1,6 +1,6 @@
 // The contact sheet's PNG writer: checksums, chunk layout, and image data
 // that inflates back to the picture.
-#include "assets/draw/png.h"
+#include "tools/draw_assets/png.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,8 @@ struct Press {
 
 // SDL's keycode is the character the layout puts on the key (a Unicode code
 // point), its scancode the key's position on a US keyboard.
+// The codes are written as Windows numbers them, not through scene/keys.h,
+// so that a wrong number there shows here too.
 constexpr Press kPresses[] = {
     // The keys of the game.
     {"space", SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
@@ -97,7 +99,7 @@ constexpr Press kPresses[] = {
     {"Cyrillic tse on W", 0x0446, SDL_SCANCODE_W, 87},
     {"Cyrillic ha on left bracket", 0x0445, SDL_SCANCODE_LEFTBRACKET, 219},
     // Keys without a code still send one, so that they count.
-    {"no key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, kUnmappedKey},
+    {"no key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, vk::Unmapped},
 };
 
 TEST(KeymapTest, EveryPressGetsTheWindowsCodeOfItsKey) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "scene/keys.h"
 
 namespace fuzz {
 
@@ -17,11 +18,6 @@ struct Seed {
     std::string name;
     std::vector<std::uint8_t> bytes;
 };
-
-namespace keys {
-inline constexpr std::uint16_t Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
-inline constexpr std::uint16_t Shift = 16, F2 = 113, F3 = 114, F9 = 120;
-}  // namespace keys
 
 // The recorded flight, from the first key to the landing box; seed 1.
 inline Encoder& fly(Encoder& e, const std::vector<TimedKey>& flight) {
@@ -44,7 +40,7 @@ inline std::vector<Seed> corpusSeeds(const std::vector<TimedKey>& flight) {
     const auto add = [&](std::string name, const Encoder& e) {
         seeds.push_back({std::move(name), e.bytes()});
     };
-    using namespace keys;
+    using namespace scene::vk;
     {
         // The flight alone, steered with the arrow keys to the landing.
         Encoder e(1);

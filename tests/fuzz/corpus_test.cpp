@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "corpus_seeds.h"
-#include "game/texts.h"
 #include "game_driver.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(FuzzCorpus, SeedsAreUpToDateAndReachTheirGoal) {
     while (in >> k.atMs >> k.key) flight.push_back(k);
     ASSERT_FALSE(flight.empty());
 
-    const std::string help1 = "1" + std::string(game::texts::kHelpPressed);
+    const std::string help1 = "1" + std::string(scene::texts::kHelpPressed);
     struct Goal {
         bool landed;
         int pairsFound;
@@ -76,7 +76,7 @@ TEST_F(FuzzCorpus, SeedsAreUpToDateAndReachTheirGoal) {
     };
     const std::map<std::string, Goal> goals{
         {"flight", {true, 0, 0, "", false}},
-        {"pairs", {true, 16, 1, std::string(game::texts::kGreeting), false}},
+        {"pairs", {true, 16, 1, std::string(scene::texts::kGreeting), false}},
         {"help", {false, 1, 3, "", false}},
         {"close-mid-replay", {false, 0, 1, "", true}},
         {"queued-deals", {false, 0, 5, "", true}},

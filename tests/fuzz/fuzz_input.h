@@ -27,7 +27,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/keys.h"
+
 namespace fuzz {
+
+namespace vk = scene::vk;
 
 enum class Op : std::uint8_t {
     Key16 = 0,
@@ -42,28 +46,28 @@ enum class Op : std::uint8_t {
 
 // The keys that mean something to the game, and the ones next to their ranges.
 inline constexpr std::array<std::uint16_t, 24> kGameKeys{
-    32,     // space bar
-    37,     // left
-    38,     // up
-    39,     // right
-    40,     // down
-    113,    // F2
-    114,    // F3
-    120,    // F9
-    16,     // shift
-    48,     // 0, just below the symbol keys
-    49,     // 1, the first symbol key
-    57,     // 9
-    58,     // inside the symbol range, no symbol
-    64,     // inside the symbol range, no symbol
-    65,     // A
-    87,     // W, the last symbol key
-    88,     // X, just above the symbol keys
-    96,     // keypad 0
-    105,    // keypad 9
-    112,    // F1
-    119,    // F8
-    121,    // F10
+    vk::Space,
+    vk::Left,
+    vk::Up,
+    vk::Right,
+    vk::Down,
+    vk::F2,
+    vk::F3,
+    vk::F9,
+    vk::Shift,
+    vk::digit(0),  // just below the symbol keys
+    vk::digit(1),  // the first symbol key
+    vk::digit(9),
+    58,  // inside the symbol range, no symbol
+    64,  // inside the symbol range, no symbol
+    vk::letter('A'),
+    vk::letter('W'),  // the last symbol key
+    vk::letter('X'),  // just above the symbol keys
+    vk::numpad(0),
+    vk::numpad(9),
+    vk::F1,
+    vk::F8,
+    vk::F10,
     255,    // the largest one-byte code
     65535,  // the largest code
 };

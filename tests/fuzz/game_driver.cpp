@@ -15,7 +15,10 @@
 #include "game/game.h"
 #include "scene/event_loop.h"
 #include "scene/form.h"
-#include "scene/virtual_platform.h"
+#include "scene/keys.h"
+#include "scene/replace_file.h"
+#include "scene/texts.h"
+#include "scene/virtual/virtual_platform.h"
 
 namespace fuzz {
 namespace {
@@ -23,8 +26,7 @@ namespace {
 using scene::Time;
 using std::chrono::milliseconds;
 
-constexpr std::uint16_t kF3 = 114;
-constexpr char kSymbolFile[] = "string.txt";
+const std::string kSymbolFile(scene::texts::kSymbolFile);
 
 [[noreturn]] void broken(const std::string& what) {
     std::fprintf(stderr, "game rule broken: %s\n", what.c_str());
@@ -66,9 +68,13 @@ class Watch : public scene::FormHandlers {
   public:
     explicit Watch(game::Game& game) : game_(game) {}
 
+    void FormCreate() override {
+        enter("the start-up");
+        game_.FormCreate();
+    }
     void FormKeyDown(std::uint16_t key) override {
         enter("a key press");
-        exportAsked_ = key == kF3 && game_.state.keyCount == 0;
+        exportAsked_ = key == scene::vk::F3 && game_.state.keyCount == 0;
         game_.FormKeyDown(key);
         if (game_.state.keyCode != key) {
             broken("key " + std::to_string(key) + " left keyCode " +
@@ -123,7 +129,9 @@ class Player {
           watch_(game_),
           loop_(form_, watch_, platform_, platform_) {
         platform_.setRecordScreens(false);
-        loop_.dispatch([&] { game_.FormCreate(); });
+        // The export goes to the real disk, so that a temporary file left behind shows.
+        platform_.setFileWriter(scene::replaceFile);
+        loop_.create();
         check();
     }
 
@@ -170,7 +178,7 @@ class Player {
         if (s.dealIndexList || s.dealKeyList || s.dealSymbolList || s.trackList) {
             broken("the close left a list behind");
         }
-        platform_.press(at_, kF3);
+        platform_.press(at_, scene::vk::F3);
         if (loop_.step()) broken("a step after the close reported more to do");
         Outcome outcome = watch_.outcome();
         outcome.closedByInput = closeAsked_;

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "game/texts.h"
-#include "scene/headless_run.h"
+#include "scene/keys.h"
+#include "scene/texts.h"
+#include "tests/support/headless_run.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
 
     // One help, then every pair in the order the deal placed it.
     const scene::Time t0 = run.platform.now();
-    run.platform.press(t0 + milliseconds(100), 113);
+    run.platform.press(t0 + milliseconds(100), scene::vk::F2);
     std::int64_t at = 25000;
     for (std::size_t k = 0; k < 32; ++k, at += 40) {
         const int code = std::stoi((*run.game.state.dealKeyList)[k]);
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         if (!run.loop.step()) break;
     }
     if (run.game.state.helpCount != 1) return fail("the help did not run once");
-    if (run.form.Label4().caption != game::texts::kGreeting) return fail("no greeting");
+    if (run.form.Label4().caption != scene::texts::kGreeting) return fail("no greeting");
     run.loop.run();
     if (!run.loop.closed()) return fail("the window did not close");
     if (run.game.state.dealKeyList) return fail("the close kept the deal lists");

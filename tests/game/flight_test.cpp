@@ -1,8 +1,8 @@
 // The plane's motion and the track check, tick by tick.
 #include <gtest/gtest.h>
 
-#include "game/texts.h"
 #include "replay.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST_F(Flight, LandingCellEndsTheFlightAfterOneMoreError) {
     EXPECT_EQ(form.Label1().caption, " Fehler: 1");
     EXPECT_FALSE(form.Timer1().enabled || form.Timer2().enabled || form.Timer3().enabled);
     ASSERT_EQ(run.platform.boxes().size(), 2u);
-    EXPECT_EQ(run.platform.boxes()[1].text, game::texts::kLanding);
+    EXPECT_EQ(run.platform.boxes()[1].text, scene::texts::kLanding);
     EXPECT_EQ(run.platform.boxes()[1].caption, "Anflug");
     EXPECT_EQ(s.keyCount, 0);
     EXPECT_TRUE(pairsSceneShown(form));

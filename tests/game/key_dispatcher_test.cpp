@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "game/texts.h"
 #include "replay.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -120,17 +120,17 @@ TEST_F(KeyDispatcher, HelpWithNothingSolvedReplaysSixteenPairsThenCovers) {
     for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, scene::BrushStyle::DiagCross);
     EXPECT_EQ(s.keyCount, 0);
     EXPECT_EQ(s.helpCount, 1);
-    EXPECT_EQ(form.Label4().caption, "1" + std::string(game::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
     EXPECT_EQ(s.firstPos, 30);
     EXPECT_EQ(s.secondPos, 31);
 }
 
 TEST_F(KeyDispatcher, NewDealsCountAsHelpsButLeaveTheCaption) {
     press(vk::F9);
-    EXPECT_EQ(form.Label4().caption, game::texts::kHelpHint);
+    EXPECT_EQ(form.Label4().caption, scene::texts::kHelpHint);
     press(vk::F9);
     press(vk::F2);
-    EXPECT_EQ(form.Label4().caption, "3" + std::string(game::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "3" + std::string(scene::texts::kHelpPressed));
     EXPECT_EQ(s.dealCounter, 3);
     EXPECT_EQ(pauses(), 48u);
 }

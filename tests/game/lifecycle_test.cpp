@@ -1,8 +1,8 @@
 // Start values, start-up and shut-down.
 #include <gtest/gtest.h>
 
-#include "game/texts.h"
 #include "replay.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST(Lifecycle, StartUpShowsTheIntroductionAndPreparesEverything) {
     const game::GameState& s = run.game.state;
 
     ASSERT_EQ(run.platform.boxes().size(), 1u);
-    EXPECT_EQ(run.platform.boxes()[0].caption, game::texts::kBoxCaption);
-    EXPECT_EQ(run.platform.boxes()[0].text, game::texts::kIntroduction);
+    EXPECT_EQ(run.platform.boxes()[0].caption, scene::texts::kBoxCaption);
+    EXPECT_EQ(run.platform.boxes()[0].text, scene::texts::kIntroduction);
 
     EXPECT_TRUE(s.steerLeft);
     EXPECT_TRUE(s.steerUp);

@@ -1,8 +1,8 @@
 // Bauble looks, the help replay's passes, the pair entry and the win.
 #include <gtest/gtest.h>
 
-#include "game/texts.h"
 #include "replay.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(Pairs, AcceptedPairPaintsAndShowsTheHelpCounter) {
     EXPECT_TRUE(s.found[6] && s.found[7]);
     EXPECT_EQ(form.Shape(7).brushStyle, scene::BrushStyle::Solid);
     EXPECT_EQ(form.Shape(8).brushColour, game::pairColors[3]);
-    EXPECT_EQ(form.Label4().caption, "0" + std::string(game::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "0" + std::string(scene::texts::kHelpPressed));
     EXPECT_FALSE(form.ImageS().visible);
     EXPECT_EQ(form.Label2().caption, symbol(6));
     EXPECT_EQ(form.Label3().caption, symbol(7));
@@ -120,7 +120,7 @@ TEST_F(Pairs, AcceptedPairPaintsAndShowsTheHelpCounter) {
 
 TEST_F(Pairs, AllSixteenPairsWinAndANewDealUndoesIt) {
     for (int m = 0; m < 16; ++m) type(2 * m, 2 * m + 1);
-    EXPECT_EQ(form.Label4().caption, game::texts::kGreeting);
+    EXPECT_EQ(form.Label4().caption, scene::texts::kGreeting);
     EXPECT_TRUE(form.ImageS().visible);
     EXPECT_EQ(form.ImageS().left, 135);
     EXPECT_EQ(form.ImageS().top, -5);
@@ -130,13 +130,13 @@ TEST_F(Pairs, AllSixteenPairsWinAndANewDealUndoesIt) {
     run.game.FormKeyDown(vk::F2);
     EXPECT_TRUE(run.platform.pauses().empty());
     EXPECT_EQ(form.Label2().caption, "");
-    EXPECT_EQ(form.Label4().caption, "1" + std::string(game::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
 
     run.game.FormKeyDown(vk::F9);
     for (bool f : s.found) EXPECT_FALSE(f);
     for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, scene::BrushStyle::DiagCross);
     type(0, 1);
-    EXPECT_EQ(form.Label4().caption, "2" + std::string(game::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "2" + std::string(scene::texts::kHelpPressed));
     EXPECT_FALSE(form.ImageS().visible);
 }
 

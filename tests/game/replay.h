@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "scene/headless_run.h"
+#include "scene/keys.h"
+#include "tests/support/headless_run.h"
 
 namespace replay {
 
 using namespace std::chrono_literals;
 using scene::Time;
 
-namespace vk {
-inline constexpr std::uint16_t Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
-inline constexpr std::uint16_t Shift = 16, F2 = 113, F3 = 114, F9 = 120;
-}  // namespace vk
+namespace vk = scene::vk;
 
 inline Time ms(std::int64_t n) {
     return std::chrono::milliseconds(n);

@@ -6,36 +6,36 @@
 #include <iostream>
 
 #include "autopilot.h"
-#include "game/texts.h"
+#include "scene/texts.h"
 
 namespace {
 
 using namespace replay;
 
-const std::string kHelp1 = "1" + std::string(game::texts::kHelpPressed);
+const std::string kHelp1 = "1" + std::string(scene::texts::kHelpPressed);
 
 // A timed press: a key code, or the symbol dealt to `position`.
 struct Step {
-    std::int64_t atMs;
-    std::uint16_t key;
+    std::int64_t atMs = 0;
+    std::uint16_t key = 0;
     int position = -1;
 };
 
 struct Demo {
-    const char* name;
-    std::int64_t seed;
-    std::vector<Step> steps;
-    std::int64_t endMs;
+    const char* name = "";
+    std::int64_t seed = 0;
+    std::vector<Step> steps{};
+    std::int64_t endMs = 0;
     // Expected end state.
-    int errorCount;
-    int keyCount;
-    int helpCount;
-    int dealCounter;
-    bool pairsScene;
-    std::string label1;
-    std::string label4;
-    int solvedPairs;
-    std::size_t repaintsOfWindow;
+    int errorCount = 0;
+    int keyCount = 0;
+    int helpCount = 0;
+    int dealCounter = 0;
+    bool pairsScene = false;
+    std::string label1{};
+    std::string label4{};
+    int solvedPairs = 0;
+    std::size_t repaintsOfWindow = 0;
 };
 
 void PrintTo(const Demo& d, std::ostream* os) {
@@ -73,64 +73,83 @@ INSTANTIATE_TEST_SUITE_P(
     Recorded, Demos,
     testing::Values(
         // Steering right at once: the plane leaves the track, and the fifteenth error lands it.
-        Demo{"OffTrackToTheErrorLimit",
-             1,
-             {{0, vk::Space}, {200, vk::Right}},
-             60000,
-             15,
-             0,
-             0,
-             1,
-             true,
-             " Fehler: 15",
-             std::string(game::texts::kHelpHint),
-             0,
-             1},
+        Demo{.name = "OffTrackToTheErrorLimit",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space}, {.atMs = 200, .key = vk::Right}},
+             .endMs = 60000,
+             .errorCount = 15,
+             .keyCount = 0,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 1},
         // Help before the flight: 24 seconds on hidden baubles, 16 forced repaints.
-        Demo{
-            "HelpDuringTheApproach", 2, {{0, vk::F2}}, 30000, 0, 0, 1, 1, false, "", kHelp1, 0, 16},
+        Demo{.name = "HelpDuringTheApproach",
+             .seed = 2,
+             .steps = {{.atMs = 0, .key = vk::F2}},
+             .endMs = 30000,
+             .errorCount = 0,
+             .keyCount = 0,
+             .helpCount = 1,
+             .dealCounter = 1,
+             .pairsScene = false,
+             .label1 = "",
+             .label4 = kHelp1,
+             .solvedPairs = 0,
+             .repaintsOfWindow = 16},
         // Keys typed during the replay wait for it, then solve pair 0 in order.
-        Demo{"KeysDuringTheReplayComeAfterIt",
-             3,
-             {{0, vk::F2}, {100, 0, 0}, {200, 0, 1}},
-             30000,
-             0,
-             0,
-             1,
-             1,
-             false,
-             "",
-             kHelp1,
-             1,
-             16},
+        Demo{.name = "KeysDuringTheReplayComeAfterIt",
+             .seed = 3,
+             .steps = {{.atMs = 0, .key = vk::F2},
+                       {.atMs = 100, .position = 0},
+                       {.atMs = 200, .position = 1}},
+             .endMs = 30000,
+             .errorCount = 0,
+             .keyCount = 0,
+             .helpCount = 1,
+             .dealCounter = 1,
+             .pairsScene = false,
+             .label1 = "",
+             .label4 = kHelp1,
+             .solvedPairs = 1,
+             .repaintsOfWindow = 16},
         // F9 in state 1 only ends the entry; pressed again it deals and replays.
-        Demo{"NewDealOnlyAsAFirstKey",
-             4,
-             {{0, vk::Shift}, {50, vk::F9}, {100, vk::F9}},
-             30000,
-             0,
-             0,
-             1,
-             2,
-             false,
-             "",
-             std::string(game::texts::kHelpHint),
-             0,
-             16},
+        Demo{.name = "NewDealOnlyAsAFirstKey",
+             .seed = 4,
+             .steps = {{.atMs = 0, .key = vk::Shift},
+                       {.atMs = 50, .key = vk::F9},
+                       {.atMs = 100, .key = vk::F9}},
+             .endMs = 30000,
+             .errorCount = 0,
+             .keyCount = 0,
+             .helpCount = 1,
+             .dealCounter = 2,
+             .pairsScene = false,
+             .label1 = "",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 16},
         // An arrow key first: the two symbols of pair 0 are out of step and solve nothing.
-        Demo{"EntryOutOfStepAfterAnArrow",
-             5,
-             {{0, vk::Shift}, {40, vk::Shift}, {80, vk::Up}, {120, 0, 0}, {160, 0, 1}},
-             200,
-             0,
-             1,
-             0,
-             1,
-             false,
-             " Fehler: 0",
-             std::string(game::texts::kHelpHint),
-             0,
-             0}),
+        Demo{.name = "EntryOutOfStepAfterAnArrow",
+             .seed = 5,
+             .steps = {{.atMs = 0, .key = vk::Shift},
+                       {.atMs = 40, .key = vk::Shift},
+                       {.atMs = 80, .key = vk::Up},
+                       {.atMs = 120, .position = 0},
+                       {.atMs = 160, .position = 1}},
+             .endMs = 200,
+             .errorCount = 0,
+             .keyCount = 1,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = false,
+             .label1 = " Fehler: 0",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {
@@ -185,7 +204,7 @@ TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {
     EXPECT_FALSE(run.form.Timer1().enabled || run.form.Timer2().enabled ||
                  run.form.Timer3().enabled);
     ASSERT_EQ(run.platform.boxes().size(), 2u);
-    EXPECT_EQ(run.platform.boxes()[1].text, game::texts::kLanding);
+    EXPECT_EQ(run.platform.boxes()[1].text, scene::texts::kLanding);
 
     // The pairs: one help, then every pair in the order the replay showed it.
     const Time t0 = run.platform.now();
@@ -193,7 +212,7 @@ TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {
     std::int64_t at = 25000;
     for (int k = 0; k < 32; ++k, at += 40) run.platform.press(t0 + ms(at), keyAt(run, k));
     runUntil(run, t0 + ms(at + 1000));
-    EXPECT_EQ(run.form.Label4().caption, game::texts::kGreeting);
+    EXPECT_EQ(run.form.Label4().caption, scene::texts::kGreeting);
     EXPECT_TRUE(run.form.ImageS().visible);
     EXPECT_EQ(run.form.ImageS().left, 135);
     EXPECT_EQ(run.form.ImageS().top, -5);

@@ -1,5 +1,5 @@
 // The player's texts: exact lengths in Windows-1252, umlauts as single bytes.
-#include "game/texts.h"
+#include "scene/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace game::texts;
+using namespace scene::texts;
 
 struct TextCase {
     std::string_view name;

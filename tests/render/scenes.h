@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "game/texts.h"
 #include "scene/form.h"
+#include "scene/texts.h"
 
 namespace render_test {
 
@@ -14,7 +14,7 @@ inline scene::Form climbingScene(int altitude) {
     form.ImageS().visible = false;
     form.ImageL().top = 400 - altitude;
     form.ImageL().visible = true;
-    form.Label1().caption = std::string(game::texts::kErrors) + "0";
+    form.Label1().caption = std::string(scene::texts::kErrors) + "0";
     return form;
 }
 
@@ -47,7 +47,7 @@ inline void cover(scene::Form& form, int position) {
 // one help and a first key "7" typed.
 inline scene::Form pairsScene() {
     scene::Form form;
-    form.Label1().caption = std::string(game::texts::kErrors) + "3";
+    form.Label1().caption = std::string(scene::texts::kErrors) + "3";
     land(form);
     for (int position = 0; position < 32; ++position) {
         if ((position / 2) % 2 == 0) {
@@ -57,7 +57,7 @@ inline scene::Form pairsScene() {
         }
     }
     form.Label2().caption = "7";
-    form.Label4().caption = "1" + std::string(game::texts::kHelpPressed);
+    form.Label4().caption = "1" + std::string(scene::texts::kHelpPressed);
     return form;
 }
 
@@ -66,7 +66,7 @@ inline scene::Form winScene() {
     scene::Form form = pairsScene();
     for (int position = 0; position < 32; ++position) paint(form, position);
     form.Label2().caption.clear();
-    form.Label4().caption = std::string(game::texts::kGreeting);
+    form.Label4().caption = std::string(scene::texts::kGreeting);
     form.ImageS().left = 135;
     form.ImageS().top = -5;
     form.ImageS().visible = true;

@@ -4,16 +4,11 @@
 #include <string>
 
 #include "png.h"
+#include "scene/asset_pictures.h"
 #include "scene/renderer.h"
 #include "scenes.h"
 
-#ifdef WF_REAL_PICTURES
-#include "scene/asset_pictures.h"
 using Pictures = scene::AssetPictures;
-#else
-#include "synthetic_pictures.h"
-using Pictures = render_test::SyntheticPictures;
-#endif
 
 int main(int argc, char** argv) {
     if (argc != 2) {

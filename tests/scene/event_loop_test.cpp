@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/virtual_platform.h"
+#include "scene/keys.h"
+#include "scene/virtual/virtual_platform.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace vk = scene::vk;
 using scene::Time;
 
 std::int64_t msOf(Time t) {
@@ -24,6 +26,7 @@ class Recorder : public scene::FormHandlers {
   public:
     explicit Recorder(scene::VirtualPlatform& platform) : platform_(platform) {}
 
+    void FormCreate() override { note("create"); }
     void FormKeyDown(std::uint16_t key) override { note("key" + std::to_string(key)); }
     void Timer1Timer() override { note("T1"); }
     void Timer2Timer() override { note("T2"); }
@@ -133,11 +136,11 @@ TEST_F(EventLoop, NothingRunsAfterTheCloseHandler) {
 }
 
 TEST_F(EventLoop, AnErrorGoesToTheErrorBoxAndTheLoopGoesOn) {
-    handlers.effects["key114"] = [&] {
+    handlers.effects["key" + std::to_string(vk::F3)] = [&] {
         scene::setEnabled(form.Timer1(), true);
         throw std::runtime_error("Datei string.txt kann nicht erstellt werden");
     };
-    platform.press(10ms, 114);
+    platform.press(10ms, vk::F3);
     platform.press(20ms, 65);
     run(100ms);
     ASSERT_EQ(platform.errors().size(), 1u);

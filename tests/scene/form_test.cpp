@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "game/texts.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(Form, LabelsAndBaubles) {
     EXPECT_EQ(form.Label2().alignment, scene::Alignment::Left);
     EXPECT_TRUE(form.Label2().font.bold && form.Label2().font.italic);
     const scene::Component& l4 = form.Label4();
-    EXPECT_EQ(l4.caption, game::texts::kHelpHint);
+    EXPECT_EQ(l4.caption, scene::texts::kHelpHint);
     EXPECT_EQ(l4.colour, scene::clSilver);
     EXPECT_EQ(l4.font.colour, scene::clGreen);
     EXPECT_EQ(l4.font.height, 16);

@@ -1,0 +1,57 @@
+#include "scene/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "scene/texts.h"
+
+namespace scene {
+namespace {
+
+bool writeAll(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// New files get the usual permissions: readable and writable as the umask allows.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+    const auto fail = [&] { throw std::runtime_error(texts::cannotCreate(path)); };
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        // A link is not followed nor replaced: it may point anywhere.
+        if (S_ISLNK(existing.st_mode)) fail();
+        // A file its owner made read-only is not replaced either, as creating
+        // over it fails on Windows. (Root may write anything: ask the mode bits.)
+        if (S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) fail();
+    }
+    // A unique name beside the target, so that the rename stays on one file system.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail();
+    const bool written =
+        writeAll(fd, bytes) && ::fchmod(fd, newFileMode()) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        fail();
+    }
+}
+
+}  // namespace scene

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Keeps the line of dependencies straight: reads the quoted includes of every
+# source file below ROOT and fails on one that runs back up the line
+#   assets/ <- scene/ <- game/ <- app/, tools/, tests/, bench/
+# Each folder may include its own headers and those of the folders before it;
+# the picture program in tools/ may take the game's track cells, nothing else
+# of the game.
+# Usage: check_layout.sh ROOT
+set -euo pipefail
+root=${1:?usage: check_layout.sh ROOT}
+cd "$root"
+
+# The folders each folder may include from.
+allowed_for() {
+    case "$1" in
+        assets) echo "assets" ;;
+        scene) echo "assets scene" ;;
+        game) echo "assets scene game" ;;
+        tools) echo "assets tools game/track_cells.h" ;;
+        app) echo "assets scene game" ;;
+        *) echo "" ;;
+    esac
+}
+
+bad=0
+checked=0
+for folder in assets scene game tools app; do
+    [ -d "$folder" ] || continue
+    allowed=$(allowed_for "$folder")
+    while IFS= read -r -d '' file; do
+        checked=$((checked + 1))
+        while IFS=: read -r line target; do
+            ok=0
+            for prefix in $allowed; do
+                case "$target" in
+                    "$prefix" | "$prefix"/*) ok=1 ;;
+                esac
+            done
+            # A header beside the file, included by its bare name.
+            case "$target" in */*) ;; *) [ -e "$(dirname "$file")/$target" ] && ok=1 ;; esac
+            if [ "$ok" -eq 0 ]; then
+                echo "$file:$line: includes \"$target\"; $folder/ may include only from: $allowed" >&2
+                bad=$((bad + 1))
+            fi
+        done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+            sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
+    done < <(find "$folder" -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+done
+
+if [ "$checked" -eq 0 ]; then
+    echo "check_layout: no source files below $root" >&2
+    exit 1
+fi
+if [ "$bad" -ne 0 ]; then
+    echo "check_layout: $bad include(s) against the line of dependencies" >&2
+    exit 1
+fi
+echo "check_layout: $checked files, every include follows the line"
