@@ -50,12 +50,13 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 echo "== The real game, idle with its window open, ${idle_seconds} s"
 "${run[@]}" "$game" >"$work/game.out" 2>&1 &
 game_pid=$!
-wait_window Anflug >/dev/null
+wait_for_window Anflug >/dev/null
 xdotool key Return
-w=$(wait_window "von Tovald Brennhag")
-sleep 3
+w=$(wait_for_window "von Tovald Brennhag")
+wait_until -m "the game's first picture" first_picture "$w"
+sleep 3  # a settling time after the start, part of how the idle CPU is measured
 c0=$(cpu_seconds "$game_pid") t0=$(date +%s%N)
-sleep "$idle_seconds"
+sleep "$idle_seconds"  # the measured time
 c1=$(cpu_seconds "$game_pid") t1=$(date +%s%N)
 awk -v c0="$c0" -v c1="$c1" -v t="$(((t1 - t0) / 1000000))" 'BEGIN {
     printf "CPU of the idle game: %.4f%% of a core (%.2f s of CPU in %.1f s)\n",
@@ -72,12 +73,13 @@ echo
 echo "== window_bench: all three timers for ${timer_seconds} s, then a pause off the track"
 "${run[@]}" "$bench" "$timer_seconds" >"$work/bench.out" 2>&1 &
 game_pid=$!
-wait_window Anflug >/dev/null
+wait_for_window Anflug >/dev/null
 xdotool key Return
-wait_window "von Tovald Brennhag" >/dev/null
-sleep 0.5
+w=$(wait_for_window "von Tovald Brennhag")
+wait_until -m "the benchmark's first picture" first_picture "$w"
+# Space starts the climb; once the plane shows, Left starts the drift timers too.
 xdotool key space
-sleep 0.2
+wait_until -m "the plane on the runway" shot_shows "$w" has_colour 9F9F9F 200x541+0+0
 xdotool key Left
 rc=0
 wait "$game_pid" || rc=$?

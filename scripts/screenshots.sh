@@ -20,31 +20,45 @@ source "$root/scripts/xwindow.sh"
 inside_xvfb "$0" "$game" "$out"
 make_scratch
 
-# Keeps the client area of window $1 as $2.
-keep() {
-    geometry "$1"
-    import -window root "$work/screen.png"
-    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$2"
-    echo "wrote $2"
-}
-
 mkdir -p "$out"
 start_playing "$game"
 
-# The approach: the climb up the runway, some four seconds in.
+# The approach: the climb up the runway, the plane 110 pixels up (some four
+# seconds in).
+plane=9F9F9F
 xdotool key space
-sleep 4
-keep "$w" "$out/approach.png"
+wait_until -m "the plane on the runway" shot_shows "$w" has_colour $plane 200x541+0+0
+foot=$(find_colour $plane 200x541+0+0)
+climbed() {
+    local box
+    box=$(find_colour $plane 200x541+0+0)
+    [ -n "$box" ] && [ $((${foot##*+} - ${box##*+})) -ge 110 ]
+}
+wait_until -m "the plane 110 pixels up the runway" shot_shows "$w" climbed
+cp "$work/client.png" "$out/approach.png"
+echo "wrote $out/approach.png"
 
 # Steering left leaves the track: every tick is an error with its pause until
 # the fifteenth ends the flight and the landing box opens.
 xdotool key Left
-wait_window Anflug 60 >/dev/null
-sleep 0.3
+wait_for_window Anflug 60 >/dev/null
 xdotool key Return
-sleep 1
+wait_for_window_gone Anflug
+wait_until -m "the tree" shot_shows "$w" has_colour 008000 425x465+8+40
 
-# The help replay shows pair after pair on the tree, 1.5 s each.
+# The help replay shows pair after pair on the tree, 1.5 s each, the first
+# symbol of each in Label2; the picture is taken when the third pair shows.
 xdotool key F2
-sleep 4.2
-keep "$w" "$out/pairs.png"
+pairs=0 label=
+third_pair() {
+    local now
+    has_colour FFFFFF 64x20+456+20 || return 1
+    now=$(convert "$work/client.png" -crop 64x20+456+20 +repage rgb:- | md5sum)
+    if [ "$now" != "$label" ]; then
+        pairs=$((pairs + 1)) label=$now
+    fi
+    [ "$pairs" -ge 3 ]
+}
+wait_until -t 20 -m "the third pair of the help replay" shot_shows "$w" third_pair
+cp "$work/client.png" "$out/pairs.png"
+echo "wrote $out/pairs.png"

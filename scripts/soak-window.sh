@@ -53,6 +53,9 @@ random_key() {
     fi
 }
 
+# Whether neither box is open.
+no_box() { window_gone Anflug && window_gone Weihnachtsflug; }
+
 RANDOM=${WF_SOAK_SEED:-1}
 start_playing "$game"
 xdotool key space
@@ -65,17 +68,17 @@ next_report=60
 while [ $((SECONDS - start)) -lt $((minutes * 60)) ]; do
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the soak"
     # The landing box and the error box take Enter.
-    if is_shown Anflug || is_shown Weihnachtsflug; then
+    if window_shown Anflug || window_shown Weihnachtsflug; then
         xdotool key Return
         boxes=$((boxes + 1))
-        sleep 0.2
+        wait_until -m "the box to close after Enter" no_box
         continue
     fi
     batch=()
     for _ in 1 2 3 4 5; do batch+=("$(random_key)"); done
     xdotool key --delay 40 "${batch[@]}"
     keys=$((keys + 5))
-    sleep 0.3
+    sleep 0.3  # pacing: about ten keys a second, not a wait for a state
     if [ $((SECONDS - start)) -ge $next_report ]; then
         echo "minute $((next_report / 60)): VmRSS $(rss_kb) kB, $keys keys, $boxes boxes"
         next_report=$((next_report + 60))
@@ -85,11 +88,7 @@ done
 last=$(rss_kb)
 echo "first VmRSS $first kB, last $last kB ($((last - first)) kB), $keys keys in $minutes min"
 "$closer" "$w"
-for _ in $(seq 600); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the close request"
+wait_until -t 60 -m "the game to end after the close request" game_ended
 rc=0
 wait "$game_pid" || rc=$?
 game_pid=

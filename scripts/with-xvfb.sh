@@ -30,7 +30,7 @@ xvfb_pid=$!
 for _ in $(seq 200); do
     [ -s "$dir/display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+    sleep 0.05  # the pace of looking again for the display number
 done
 if [ ! -s "$dir/display" ]; then
     echo "$0: Xvfb did not start:" >&2
@@ -44,8 +44,13 @@ unset WAYLAND_DISPLAY
 # Wait until the server answers; no window manager runs on it.
 for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.05
+    sleep 0.05  # the pace of asking again
 done
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "$0: Xvfb on $DISPLAY does not answer:" >&2
+    cat "$dir/log" >&2
+    exit 2
+fi
 
 rc=0
 "$@" || rc=$?

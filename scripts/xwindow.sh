@@ -1,5 +1,11 @@
 # Small helpers for the scripts that play the real game in an X server,
 # sourced by them. The caller defines fail MESSAGE (it must not return).
+#
+# No guessed sleep before a look at the screen: the wait_* helpers look again
+# and again until what they wait for is there (a window, a pixel's colour, a
+# screenshot that passes a check, a file), and call fail naming it when their
+# deadline passes or the game ends first. hold_for is their opposite: it
+# watches for a bounded time that something does NOT happen.
 
 # Runs the calling script again under its own private Xvfb, unless it already
 # runs under one: inside_xvfb "$0" ARGS...
@@ -24,39 +30,207 @@ remove_scratch() {
     rm -rf "$work"
 }
 
+# The wall clock in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Seconds given with up to three decimals ("1.5") in milliseconds.
+ms_of() {
+    local whole=${1%%.*} part=
+    [[ $1 == *.* ]] && part=${1#*.}
+    part=${part}000
+    echo $((10#${whole:-0} * 1000 + 10#${part:0:3}))
+}
+
+# wait_until [-t SECONDS] [-p SECONDS] [-m WHAT] COMMAND [ARGS...]
+# Runs COMMAND until it succeeds, looking again every -p seconds (0.05). Calls
+# fail "waited ... for WHAT" (WHAT is the command unless -m names it) when -t
+# seconds (10) pass first, or when the game $game_pid, if set, ends first.
+# COMMAND may leave what it saw in SEEN; the message then says it.
+wait_until() {
+    local seconds=10 poll=0.05 what=
+    while [ $# -gt 0 ]; do
+        case $1 in
+            -t) seconds=$2 && shift 2 ;;
+            -p) poll=$2 && shift 2 ;;
+            -m) what=$2 && shift 2 ;;
+            *) break ;;
+        esac
+    done
+    what=${what:-$*}
+    local deadline=$(($(now_ms) + $(ms_of "$seconds")))
+    while :; do
+        SEEN=
+        "$@" && return 0
+        if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+            SEEN=
+            "$@" && return 0  # it came just before the end
+            fail "the game ended while waiting for $what${SEEN:+ ($SEEN)}"
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "waited $seconds s for $what${SEEN:+; $SEEN}"
+        sleep "$poll"  # the pace of looking again, not a guess at how long it takes
+    done
+}
+
+# hold_for SECONDS WHAT COMMAND [ARGS...]
+# Proves for a bounded time that something does not happen: COMMAND must
+# succeed every time it runs (every 0.05 s), from now until SECONDS have
+# passed; else calls fail, naming WHAT and what COMMAND left in SEEN.
+hold_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local from
+    from=$(now_ms)
+    local deadline=$((from + $(ms_of "$seconds"))) at
+    while :; do
+        at=$(now_ms)
+        SEEN=
+        "$@" || fail "expected $what for $seconds s, but after $((at - from)) ms${SEEN:+: $SEEN}"
+        [ "$at" -lt "$deadline" ] || return 0
+        sleep 0.05  # the pace of looking again
+    done
+}
+
+# --- Windows -------------------------------------------------------------
+
+# Whether a visible window is named exactly $1; sets WINDOW to its id.
+window_shown() {
+    WINDOW=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    [ -n "$WINDOW" ] && return 0
+    SEEN="no window named '$1'"
+    return 1
+}
+
+# Whether no visible window is named exactly $1.
+window_gone() {
+    window_shown "$1" || return 0
+    SEEN="window '$1' is shown"
+    return 1
+}
+
 # The id of the visible window named exactly $1, waiting up to $2 seconds (10)
 # for it; waiting stops when the game $game_pid, if set, has ended.
-wait_window() {
-    local id
-    for _ in $(seq $((${2:-10} * 20))); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-            fail "the game ended while waiting for '$1'"
-        fi
-        sleep 0.05
-    done
-    fail "no window named '$1'"
+wait_for_window() {
+    wait_until -t "${2:-10}" -m "a window named '$1'" window_shown "$1"
+    echo "$WINDOW"
 }
 
-is_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-
-# Waits up to ten seconds for the window named $1 to go.
-wait_gone() {
-    for _ in $(seq 200); do
-        is_shown "$1" || return 0
-        sleep 0.05
-    done
-    fail "window '$1' stayed open"
+# Waits up to $2 seconds (10) for the window named $1 to go.
+wait_for_window_gone() {
+    wait_until -t "${2:-10}" -m "window '$1' to close" window_gone "$1"
 }
 
-# Geometry of window $1: sets X, Y, WIDTH, HEIGHT.
-geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+# Geometry of window $1: sets X, Y, WIDTH, HEIGHT; false if there is no such window.
+window_geometry() {
+    local shell
+    shell=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=' <<<"$shell")"
 }
+geometry() { window_geometry "$1" || fail "window $1 is gone"; }
+
+# Whether the game $game_pid has ended.
+game_ended() {
+    kill -0 "$game_pid" 2>/dev/null || return 0
+    SEEN="it still runs"
+    return 1
+}
+
+# --- The screen ----------------------------------------------------------
+
+# The colour (RRGGBB) the screen shows now at client pixel ($2, $3) of window $1.
+screen_pixel() {
+    local X Y WIDTH HEIGHT
+    window_geometry "$1" || return 1
+    import -window root -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 rgb:- |
+        od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'
+}
+
+# Whether the screen shows colour $4 at client pixel ($2, $3) of window $1.
+pixel_is() {
+    local got
+    got=$(screen_pixel "$1" "$2" "$3" || true)
+    [ "$got" = "$4" ] && return 0
+    SEEN="it is ${got:-unreadable}"
+    return 1
+}
+
+# wait_for_pixel WIN X Y RRGGBB [SECONDS]: waits (10 s) until client pixel
+# (X, Y) of window WIN shows the colour.
+wait_for_pixel() {
+    wait_until -t "${5:-10}" -m "pixel ($2, $3) of window $1 to be $4" pixel_is "$1" "$2" "$3" "$4"
+}
+
+# A screenshot of the whole screen, cut to the client area of window $1, as
+# $work/client.png (and raw RGB for pixel); sets X, Y, WIDTH, HEIGHT. The shot
+# was taken between SHOT_FROM and SHOT_TO (milliseconds).
+shoot() {
+    geometry "$1"
+    SHOT_FROM=$(now_ms)
+    import -window root "$work/screen.png"
+    SHOT_TO=$(now_ms)
+    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/client.png"
+    convert "$work/client.png" -depth 8 "rgb:$work/client.rgb"
+}
+
+# shot_shows WIN COMMAND [ARGS...]: takes a screenshot of window WIN and runs
+# COMMAND on it. For waits: wait_until -m WHAT shot_shows "$w" CHECK...
+shot_shows() {
+    shoot "$1"
+    "${@:2}"
+}
+
+# The colour of client pixel ($1, $2) in the last screenshot, as RRGGBB.
+pixel() {
+    od -An -tx1 -N3 -j $((($2 * WIDTH + $1) * 3)) "$work/client.rgb" | tr -d ' \n' |
+        tr 'a-f' 'A-F'
+}
+
+# The bounding box (WxH+X+Y) of the pixels of colour $1 (RRGGBB) inside the
+# client rectangle $2 (WxH+X+Y) of the last screenshot, in client
+# coordinates; empty if there are none.
+find_colour() {
+    local crop=$work/crop.png box
+    convert "$work/client.png" -crop "$2" +repage -fill black +opaque "#$1" "$crop"
+    convert "$crop" -format %c histogram:info:- | grep -qi "#$1" || return 0
+    box=$(convert "$crop" -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "odd box $box"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [[ $2 =~ \+([0-9]+)\+([0-9]+)$ ]]
+    echo "${w}x${h}+$((x + BASH_REMATCH[1]))+$((y + BASH_REMATCH[2]))"
+}
+
+# Whether the last screenshot has colour $1 (RRGGBB) inside client rectangle $2.
+has_colour() {
+    [ -n "$(find_colour "$1" "$2")" ] && return 0
+    SEEN="no #$1 in $2"
+    return 1
+}
+
+# --- Files ---------------------------------------------------------------
+
+# Whether file $1 exists and holds $2 bytes (any but none without $2).
+file_holds() {
+    local size
+    if [ ! -f "$1" ]; then
+        SEEN="there is no file $1"
+        return 1
+    fi
+    size=$(stat -c %s "$1")
+    if [ -n "${2:-}" ]; then
+        [ "$size" -eq "$2" ] && return 0
+    else
+        [ "$size" -gt 0 ] && return 0
+    fi
+    SEEN="$1 holds $size bytes"
+    return 1
+}
+
+# wait_for_file PATH [BYTES [SECONDS]]: waits (10 s) until the file PATH holds
+# BYTES bytes (without BYTES: until it is not empty).
+wait_for_file() {
+    wait_until -t "${3:-10}" -m "$1${2:+ with $2 bytes}" file_holds "$1" "${2:-}"
+}
+
+# --- The game ------------------------------------------------------------
 
 # Starts the game $1 in $work/cwd, its output going to $work/out; sets game_pid.
 start_game() {
@@ -65,12 +239,16 @@ start_game() {
     game_pid=$!
 }
 
+# Whether the window $1 shows the approach's first picture: the red top bar of
+# the runway. The game draws it once its loop runs.
+first_picture() { pixel_is "$1" 100 92 FF0000; }
+
 # Starts the game $1, closes the introduction box with Enter and sets w to the
-# id of the game's window once it shows.
+# id of the game's window once it shows its first picture.
 start_playing() {
     start_game "$1"
-    wait_window Anflug >/dev/null
+    wait_for_window Anflug >/dev/null
     xdotool key Return
-    w=$(wait_window "von Tovald Brennhag")
-    sleep 0.5
+    w=$(wait_for_window "von Tovald Brennhag")
+    wait_until -m "the game's first picture (the runway's red top bar)" first_picture "$w"
 }

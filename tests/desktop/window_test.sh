@@ -2,6 +2,9 @@
 # Plays the real game in a real X server with xdotool and checks what the
 # screen shows, the files written and the exit code. Runs under
 # scripts/with-xvfb.sh, which gives it a private Xvfb without a window manager.
+# Every check of something the game is to do waits for it, up to a deadline
+# (the wait_* helpers of scripts/xwindow.sh); a check that something does not
+# happen watches for a stated time (hold_for).
 # Usage: window_test.sh CASE GAME CLOSER
 #   CLOSER WINDOW-ID asks a window to close as a window manager's close button does.
 set -euo pipefail
@@ -22,66 +25,36 @@ fail() {
 # Waits up to $1 seconds for the game to end and checks that its exit code is 0.
 # Under the sanitizers a leak would make it 23.
 expect_exit_zero() {
-    local deadline=$((SECONDS + $1)) rc=0
-    while kill -0 "$game_pid" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within $1 s"
-        sleep 0.1
-    done
+    local rc=0
+    wait_until -t "$1" -m "the game to end" game_ended
     wait "$game_pid" || rc=$?
     game_pid=
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     ! grep -qE "Sanitizer|runtime error" "$work/out" || fail "a sanitizer report"
 }
 
-# A screenshot of the whole screen, cut to the client area of window $1 as
-# client.png; $2 names a copy to keep for looking at a failure. The shot was
-# taken between SHOT_FROM and SHOT_TO (milliseconds).
-shoot() {
-    geometry "$1"
-    SHOT_FROM=$(($(date +%s%N) / 1000000))
-    import -window root "$work/screen.png"
-    SHOT_TO=$(($(date +%s%N) / 1000000))
-    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/client.png"
-    convert "$work/client.png" -depth 8 "rgb:$work/client.rgb"
-    [ -n "${2:-}" ] && cp "$work/client.png" "$work/$2.png"
-    return 0
-}
-
-# The colour of client pixel ($1, $2) in the last screenshot, as RRGGBB.
-pixel() {
-    od -An -tx1 -N3 -j $((($2 * WIDTH + $1) * 3)) "$work/client.rgb" | tr -d ' \n' |
-        tr 'a-f' 'A-F'
-}
-
-# Checks a table of "x y RRGGBB what" lines against the last screenshot.
-expect_pixels() {
+# Whether the last screenshot matches a table of "x y RRGGBB what" lines on
+# standard input; SEEN names the first pixel that does not.
+pixels_match() {
     local x y colour what got
     while read -r x y colour what; do
         [ -n "$x" ] || continue
         got=$(pixel "$x" "$y")
-        [ "$got" = "$colour" ] || fail "pixel ($x, $y), $what, is $got, expected $colour"
+        if [ "$got" != "$colour" ]; then
+            SEEN="pixel ($x, $y), $what, is $got, expected $colour"
+            return 1
+        fi
     done
 }
 
-# The bounding box (WxH+X+Y) of the pixels of colour $1 (RRGGBB) inside the
-# client rectangle $2 (WxH+X+Y) of the last screenshot, in client
-# coordinates; empty if there are none.
-find_colour() {
-    local crop=$work/crop.png box
-    convert "$work/client.png" -crop "$2" +repage -fill black +opaque "#$1" "$crop"
-    convert "$crop" -format %c histogram:info:- | grep -qi "#$1" || return 0
-    box=$(convert "$crop" -format '%@' info:)
-    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "odd box $box"
-    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
-    [[ $2 =~ \+([0-9]+)\+([0-9]+)$ ]]
-    echo "${w}x${h}+$((x + BASH_REMATCH[1]))+$((y + BASH_REMATCH[2]))"
-}
+# Runs a check of the last screenshot and fails with what it saw.
+expect() { "$@" || fail "$SEEN"; }
 
 top_of() { echo "${1##*+}"; }
 
 # The start scene of the approach, at client positions the layout fixes.
 start_scene() {
-    expect_pixels <<'EOF'
+    pixels_match <<'EOF'
 100 92 FF0000 runway top bar
 143 437 FFFF7F centre of the star at the runway's foot
 130 437 DFDF00 star fill
@@ -93,6 +66,16 @@ start_scene() {
 EOF
 }
 
+# The tree once the landing box is closed: Label4 on silver, the tree, and
+# every bauble covered: red hatch inside its white outline (Shape1 and Shape32).
+pairs_scene() {
+    pixels_match <<<"460 485 C0C0C0 Label4 on silver" || return 1
+    has_colour 008000 425x465+8+40 || { SEEN="no tree" && return 1; }
+    has_colour FF0000 30x30+184+56 || { SEEN="Shape1 is not covered" && return 1; }
+    has_colour FF0000 30x30+112+416 || { SEEN="Shape32 is not covered" && return 1; }
+    has_colour FFFFFF 30x30+184+56 || { SEEN="Shape1 has no outline" && return 1; }
+}
+
 main_window="von Tovald Brennhag"
 intro="Anflug"
 
@@ -102,10 +85,10 @@ fuselage=9F9F9F
 case "$case_name" in
     intro-enter | intro-escape | intro-close | intro-ok)
         start_game "$game"
-        box=$(wait_window "$intro")
-        # The introduction shows before the window.
-        sleep 0.3
-        is_shown "$main_window" && fail "the window showed before the introduction was closed"
+        box=$(wait_for_window "$intro")
+        # The introduction shows before the window: watched for 0.3 s that no
+        # game window comes while the box is open (something that must not happen).
+        hold_for 0.3 "no game window while the introduction is open" window_gone "$main_window"
         geometry "$box"
         case "$case_name" in
             intro-enter) xdotool key Return ;;
@@ -116,17 +99,15 @@ case "$case_name" in
                 xdotool mousemove $((X + WIDTH - 64)) $((Y + HEIGHT - 26)) click 1
                 ;;
         esac
-        wait_gone "$intro"
-        w=$(wait_window "$main_window")
-        sleep 0.3
+        wait_for_window_gone "$intro"
+        w=$(wait_for_window "$main_window")
+        wait_until -m "the start scene in the game window" shot_shows "$w" start_scene
         # Without a window manager there is no frame: the client is the whole 622 x 541,
         # centred on the 1024 x 768 screen.
         geometry "$w"
         [ "$WIDTH x $HEIGHT" = "622 x 541" ] || fail "window size $WIDTH x $HEIGHT"
         [ "$X,$Y" = "201,113" ] || fail "window at $X,$Y, not centred"
         xprop -id "$w" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon"
-        shoot "$w" start
-        start_scene
         "$closer" "$w"
         expect_exit_zero 10
         ;;
@@ -135,18 +116,19 @@ case "$case_name" in
         shoot "$w"
         [ -z "$(find_colour $fuselage 622x541+0+0)" ] || fail "a plane shows before the start"
         xdotool key space
-        sleep 0.5
-        shoot "$w" first
+        wait_until -m "a plane after the space bar" shot_shows "$w" has_colour $fuselage 200x541+0+0
         first=$(find_colour $fuselage 200x541+0+0) first_from=$SHOT_FROM first_to=$SHOT_TO
-        [ -n "$first" ] || fail "no plane after the space bar"
-        sleep 1.0
-        shoot "$w" second
-        second=$(find_colour $fuselage 200x541+0+0)
-        [ -n "$second" ] || fail "the plane went away"
+        # About a second of the climb: the plane 28 pixels higher.
+        plane_rose() {
+            second=$(find_colour $fuselage 200x541+0+0)
+            [ -n "$second" ] || fail "the plane went away"
+            rise=$(($(top_of "$first") - $(top_of "$second")))
+            [ "$rise" -ge "$1" ] || { SEEN="it rose $rise" && return 1; }
+        }
+        wait_until -m "the plane to climb 28 pixels" shot_shows "$w" plane_rose 28
         # The star has gone and the plane climbs straight up the runway, a
         # pixel every 36 ms, as far as the screenshots' moments tell.
         [ "$(pixel 143 437)" = 000000 ] || fail "the star still shows"
-        rise=$(($(top_of "$first") - $(top_of "$second")))
         least=$(((SHOT_FROM - first_to) / 36 - 1)) most=$(((SHOT_TO - first_from) / 36 + 1))
         [ "$rise" -ge "$least" ] && [ "$rise" -le "$most" ] ||
             fail "the plane rose $rise pixels, expected $least to $most"
@@ -157,12 +139,8 @@ case "$case_name" in
     export)
         start_playing "$game"
         xdotool key F3
-        for _ in $(seq 100); do
-            [ -s "$work/cwd/string.txt" ] && break
-            sleep 0.05
-        done
-        sleep 0.2
         file=$work/cwd/string.txt
+        wait_for_file "$file" 96
         [ -f "$file" ] || fail "no string.txt"
         [ "$(wc -c <"$file")" -eq 96 ] || fail "string.txt has $(wc -c <"$file") bytes, not 96"
         [ "$(grep -c $'\r$' "$file")" -eq 32 ] || fail "not 32 lines ended by CR LF"
@@ -178,20 +156,16 @@ case "$case_name" in
         start_playing "$game"
         mkdir "$work/cwd/string.txt"
         xdotool key F3
-        err=$(wait_window Weihnachtsflug)
-        sleep 0.3
+        err=$(wait_for_window Weihnachtsflug)
         # The box sits over the window and shows the error icon, red with a white cross.
-        geometry "$err"
-        shoot "$err" error
-        [ -n "$(find_colour E81123 64x64+0+0)" ] || fail "no error icon"
+        wait_until -m "the error icon in the error box" \
+            shot_shows "$err" has_colour E81123 64x64+0+0
         xdotool key space
-        wait_gone Weihnachtsflug
+        wait_for_window_gone Weihnachtsflug
         [ -d "$work/cwd/string.txt" ] || fail "the directory in the way was touched"
         # The loop goes on: the space bar starts the climb.
         xdotool key space
-        sleep 1
-        shoot "$w"
-        [ -n "$(find_colour $fuselage 200x541+0+0)" ] || fail "no climb after the error"
+        wait_until -m "a climb after the error" shot_shows "$w" has_colour $fuselage 200x541+0+0
         "$closer" "$w"
         expect_exit_zero 10
         ;;
@@ -201,42 +175,54 @@ case "$case_name" in
         # window is redrawn when uncovered, and a close request waits too.
         start_playing "$game"
         xdotool key F2
+        # Pacing, not a wait for a state: during the approach the replay shows
+        # nothing (its labels and baubles are hidden), so F3 is typed a second
+        # into the 24-s replay to come while the game is blocked.
         sleep 1
         xdotool key F3
         xdotool windowunmap --sync "$w"
         xdotool windowmap --sync "$w"
-        sleep 0.5
-        shoot "$w" replay
-        start_scene
+        # Shown again, the window is black until the game draws it anew.
+        wait_until -m "the start scene drawn again inside the replay" shot_shows "$w" start_scene
         "$closer" "$w"
-        sleep 2
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended inside the replay"
-        [ -e "$work/cwd/string.txt" ] && fail "F3 was handled inside the replay"
+        # Neither the close request nor F3 may act before the replay ends:
+        # watched for 2 s.
+        replay_holds() {
+            kill -0 "$game_pid" 2>/dev/null ||
+                { SEEN="the game ended inside the replay" && return 1; }
+            [ ! -e "$work/cwd/string.txt" ] ||
+                { SEEN="F3 was handled inside the replay" && return 1; }
+        }
+        hold_for 2 "the close request and F3 waiting for the replay's end" replay_holds
         expect_exit_zero 40
         [ -s "$work/cwd/string.txt" ] || fail "F3 typed during the replay was lost"
         ;;
     resize)
         start_playing "$game"
         xdotool windowsize --sync "$w" 800 640
-        sleep 0.5
-        shoot "$w" resized
-        [ "$WIDTH x $HEIGHT" = "800 x 640" ] || fail "window size $WIDTH x $HEIGHT"
-        start_scene
-        expect_pixels <<'EOF'
+        resized_scene() {
+            [ "$WIDTH x $HEIGHT" = "800 x 640" ] ||
+                { SEEN="window size $WIDTH x $HEIGHT" && return 1; }
+            start_scene || return 1
+            pixels_match <<'EOF'
 790 630 000000 black in the new area
 700 100 000000 black in the new area
 EOF
-        # Hidden and shown again, the window is drawn anew.
-        xdotool windowminimize --sync "$w" || xdotool windowunmap --sync "$w"
+        }
+        wait_until -m "the start scene in the window of 800 x 640" shot_shows "$w" resized_scene
+        # Hidden and shown again, the window is drawn anew. No window manager
+        # runs here to minimise it, so it is unmapped; shown again it is black
+        # until the game draws it, and it gets the keyboard back as a window
+        # manager would give it.
+        xdotool windowunmap --sync "$w"
         xdotool windowmap --sync "$w"
-        sleep 0.5
-        shoot "$w" restored
-        start_scene
+        xdotool windowfocus --sync "$w"
+        wait_until -m "the start scene drawn again after the window was hidden" \
+            shot_shows "$w" start_scene
         # The components stay at their client positions while the plane climbs.
         xdotool key space
-        sleep 0.8
-        shoot "$w" climbing
-        [ -n "$(find_colour $fuselage 200x541+0+0)" ] || fail "no climb in the larger window"
+        wait_until -m "a climb in the larger window" \
+            shot_shows "$w" has_colour $fuselage 200x541+0+0
         "$closer" "$w"
         expect_exit_zero 10
         ;;
@@ -246,29 +232,19 @@ EOF
         # box over the window. Enter closes it and shows the tree.
         start_playing "$game"
         xdotool key Left
-        box=$(wait_window "$intro" 40)
+        box=$(wait_for_window "$intro" 40)
         geometry "$w"
         wx=$X wy=$Y
         geometry "$box"
         # The box's centre is the window's (311, 270), give or take rounding.
         centre="$((X - wx + WIDTH / 2)),$((Y - wy + HEIGHT / 2))"
         [[ $centre =~ ^31[01],2(69|70)$ ]] || fail "the landing box's centre is at $centre"
-        shoot "$w" landing
-        expect_pixels <<'EOF'
-100 92 000000 the runway is hidden
-EOF
+        # The game draws the landing before it opens the box.
+        shoot "$w"
+        expect pixels_match <<<"100 92 000000 the runway is hidden"
         xdotool key Return
-        wait_gone "$intro"
-        sleep 0.5
-        shoot "$w" pairs
-        expect_pixels <<'EOF'
-460 485 C0C0C0 Label4 on silver
-EOF
-        [ -n "$(find_colour 008000 425x465+8+40)" ] || fail "no tree"
-        # Every bauble is covered: red hatch inside its white outline (Shape1 and Shape32).
-        [ -n "$(find_colour FF0000 30x30+184+56)" ] || fail "Shape1 is not covered"
-        [ -n "$(find_colour FF0000 30x30+112+416)" ] || fail "Shape32 is not covered"
-        [ -n "$(find_colour FFFFFF 30x30+184+56)" ] || fail "Shape1 has no outline"
+        wait_for_window_gone "$intro"
+        wait_until -m "the tree with its baubles covered" shot_shows "$w" pairs_scene
         "$closer" "$w"
         expect_exit_zero 10
         ;;
@@ -278,31 +254,37 @@ EOF
         # pale centre) and the game pauses for 1.5 s. A close request inside
         # the pause waits for its end, then the game ends.
         start_playing "$game"
-        clean_from=$(($(date +%s%N) / 1000000))
+        clean_from=$(now_ms)
         xdotool key Left
-        sleep 0.1
-        marked=
-        for _ in $(seq 100); do
-            shoot "$w"
-            if [ -n "$(find_colour FFFF7F 400x541+0+0)" ]; then marked=yes && break; fi
+        # Without the star, the pause began after the screenshot was taken.
+        star_marks() {
+            has_colour FFFF7F 400x541+0+0 && return 0
             clean_from=$SHOT_FROM
-        done
-        [ -n "$marked" ] || fail "no error after turning off the track"
+            return 1
+        }
+        wait_until -t 20 -m "an error (the star) after turning off the track" \
+            shot_shows "$w" star_marks
         "$closer" "$w"
         expect_exit_zero 10
         # The pause began after the last screenshot without the star.
-        took=$(($(date +%s%N) / 1000000 - clean_from))
+        took=$(($(now_ms) - clean_from))
         [ "$took" -ge 1500 ] || fail "the game ended $took ms into the pause"
         ;;
     close-landing-box)
         # A close request while the landing box is open waits for the box.
         start_playing "$game"
         xdotool key Left
-        wait_window "$intro" 40 >/dev/null
+        wait_for_window "$intro" 40 >/dev/null
         "$closer" "$w"
-        sleep 0.5
-        is_shown "$intro" || fail "the landing box went with the close request"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended with the landing box open"
+        # The close request must not act while the box is open: watched for 0.5 s.
+        box_and_game_stay() {
+            window_shown "$intro" ||
+                { SEEN="the landing box went with the close request" && return 1; }
+            kill -0 "$game_pid" 2>/dev/null ||
+                { SEEN="the game ended with the landing box open" && return 1; }
+        }
+        hold_for 0.5 "the landing box and the game to stay after the close request" \
+            box_and_game_stay
         xdotool key Return
         expect_exit_zero 10
         ;;
@@ -315,16 +297,13 @@ EOF
         # only as a first key, so the count of all keys must be even.
         start_playing "$game"
         xdotool key Left
-        wait_window "$intro" 40 >/dev/null
+        wait_for_window "$intro" 40 >/dev/null
         xdotool key Return
-        wait_gone "$intro"
-        sleep 0.3
+        wait_for_window_gone "$intro"
+        wait_until -m "the tree after the landing box" shot_shows "$w" pairs_scene
         file=$work/cwd/string.txt
         xdotool key F3 x
-        for _ in $(seq 100); do
-            [ -s "$file" ] && break
-            sleep 0.05
-        done
+        wait_for_file "$file" 96
         mapfile -t symbols < <(tr -d '\r' <"$file" | tr 'A-Z' 'a-z')
         [ "${#symbols[@]}" -eq 32 ] || fail "string.txt holds ${#symbols[@]} symbols"
         keys=()
@@ -337,27 +316,21 @@ EOF
         rm "$file"
         replay_from=$SECONDS
         xdotool key F2
-        sleep 0.5
+        # The replay has begun once Label2 shows the first pair's first symbol.
+        wait_until -m "the help replay (a symbol in Label2)" \
+            shot_shows "$w" has_colour FFFFFF 64x20+456+20
         xdotool key --delay 0 "${keys[@]}"
         sent_in=$((SECONDS - replay_from))
         [ "$sent_in" -lt 22 ] || fail "sending the keys took until $sent_in s into the replay"
-        shoot "$w" inside
+        shoot "$w"
         [ "$(pixel 202 20)" = 000000 ] || fail "keys were handled inside the replay"
         # The star shows on the tree top once all sixteen pairs are solved.
-        won=
-        for _ in $(seq 40); do
-            sleep 1
-            shoot "$w" won
-            if [ "$(pixel 202 20)" = FFFF7F ]; then won=yes && break; fi
-        done
-        [ -n "$won" ] || fail "the game is not won after the replay: keys lost or out of order"
+        wait_until -t 45 -p 0.5 -m "the star on the tree top after the replay (if it does \
+not come, keys were lost or out of order)" pixel_is "$w" 202 20 FFFF7F
         [ -e "$file" ] && fail "F3 after the replay came too early"
         xdotool key F3
-        for _ in $(seq 100); do
-            [ -s "$file" ] && break
-            sleep 0.05
-        done
-        [ -s "$file" ] || fail "F3 was a second key: the count of keys was odd"
+        wait_until -t 5 -m "string.txt after F3 (if it does not come, F3 was a second key: \
+the count of keys was odd)" file_holds "$file" 96
         # Closing after the win.
         "$closer" "$w"
         expect_exit_zero 10
