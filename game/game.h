@@ -56,7 +56,6 @@ class Game : public scene::FormHandlers {
     void HelpSequence();
     void NewDealSequence();
     void WinScan();
-    void hideStar();
 
     scene::Platform& platform_;
     Random random_;
