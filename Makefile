@@ -46,7 +46,7 @@ SOAK_MINUTES ?= 10
 soak: deps-test build
 	scripts/soak-window.sh $(BUILD) $(SOAK_MINUTES)
 
-# Redraws the pictures and the icon into assets/ (they are committed).
+# Redraws the pictures, the icon and the desktop icons into assets/ (they are committed).
 assets: build
 	./$(BUILD)/tools/draw_assets/draw_assets assets
 
