@@ -65,6 +65,11 @@ screenshots: deps-test build
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
 
+# The Debian package, written to build/: weihnachtsflug_<version>_<arch>.deb
+.PHONY: package
+package: deps-test build
+	cd $(BUILD) && cpack
+
 # A PNG contact sheet of every picture, enlarged twice, for looking at them.
 contact-sheet: build
 	./$(BUILD)/tools/draw_assets/contact_sheet docs/contact-sheet.png

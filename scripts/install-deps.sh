@@ -7,7 +7,8 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format)
+               clang-format
+               lintian desktop-file-utils appstream dpkg-dev file man-db)  # the package and its checks
 
 packages=("${build_packages[@]}")
 if [ "${1:-run}" = "test" ]; then
