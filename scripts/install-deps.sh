@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing the game need.
 # Usage: scripts/install-deps.sh [run|test]
 # Only missing packages are installed; when all are present it does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Redrawing the pictures gives the committed files byte for byte: the drawing
 // is deterministic (whatever the optimisation or sanitizers of this build),
 // and nobody changed a drawing without redrawing the files. The desktop's

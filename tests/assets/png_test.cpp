@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG writer of the contact sheet and the desktop's icons: checksums,
 // chunk layout, and image data that inflates back to the picture, with its
 // opacity where it has one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a release build with CPack and checks it as
 # Debian would: lintian, the desktop entry, the AppStream metadata, the manual
 # page, the icons, the files it holds, and the program started from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the six scene pictures and the window's icon and writes them into a
 // directory, and the desktop's icons into its folder icons/ (16x16.png ...);
 // the files are committed under assets/:

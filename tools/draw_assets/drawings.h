@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six pictures of the scene and the window's icon, drawn from scratch by
 // the picture program (draw_assets) at build time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon: the emblem in miniature, a star over a zig-zag tree on a
 // small trunk, in the 16 standard colours; and the same drawing at any size
 // with a transparent background, for the desktop's menus.

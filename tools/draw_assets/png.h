@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small PNG writer for the contact sheet and the desktop's icons. Pictures
 // of up to 256 colours are written with a palette, others as 8-bit RGB (or
