@@ -46,7 +46,7 @@ SOAK_MINUTES ?= 10
 soak: deps-test build
 	scripts/soak-window.sh $(BUILD) $(SOAK_MINUTES)
 
-# Redraws the pictures and the icon into assets/ (they are committed).
+# Redraws the pictures, the icon and the desktop icons into assets/ (they are committed).
 assets: build
 	./$(BUILD)/tools/draw_assets/draw_assets assets
 
@@ -64,6 +64,11 @@ screenshots: deps-test build
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+
+# The Debian package, written to build/: weihnachtsflug_<version>_<arch>.deb
+.PHONY: package
+package: deps-test build
+	cd $(BUILD) && cpack
 
 # A PNG contact sheet of every picture, enlarged twice, for looking at them.
 contact-sheet: build

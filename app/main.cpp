@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weihnachtsflug: the program entry, and the one place that knows both the
 // game and the platform it runs on. It reads no arguments and always ends
 // with exit code 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures in memory and the two file formats they are kept in: uncompressed
 // Windows bitmaps (4 bits per pixel with the standard 16-colour palette, or

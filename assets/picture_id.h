@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six pictures of the scene, one for each picture component of the window.
 

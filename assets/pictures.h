@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six scene pictures and the window's icon, built into the executable.
 // The renderer asks for a picture whenever it paints one; each is decoded from

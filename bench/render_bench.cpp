@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What drawing costs: one plane step as the window redraws it (the damage of
 // a one-pixel move, drawn and ready to present), a new caption, and the whole
 // client area. Flat pictures of the real sizes stand in for the built-in ones:

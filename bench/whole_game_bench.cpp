@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real time of one headless whole game: the recorded flight, the landing, one
 // help replay and all sixteen pairs to the win. Pauses cost no real time
 // under the virtual clock, so this is the cost of the game logic alone.

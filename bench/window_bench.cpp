@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the real game in the real window on the real event loop: the ticks of
 // the three timers, the screen update of every plane step, the CPU the game
 // and the X server spend while the timers run, and how keys typed during a

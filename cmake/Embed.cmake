@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # wf_embed(<target> <symbol> <file>)
 # Builds <file> into <target> as `extern const unsigned char <symbol>[]` and
 # `extern const std::size_t <symbol>_size`, declared in namespace `embedded`.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the bytes of IN as a C++ array named SYMBOL into OUT.
 file(READ "${IN}" hex HEX)
 string(LENGTH "${hex}" hexLength)

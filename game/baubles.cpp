@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two looks of a bauble: painted in its pair's colour, or covered.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random deal of the 32 symbols over the 32 baubles.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plane's motion under the three timers: one pixel per tick.
 #include "game/flight_geometry.h"
 #include "game/game.h"

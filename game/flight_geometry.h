@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the plane stands, in client pixels, and the altitudes at which its
 // timers change. A sprite sits at Left = planeX + kSpriteLeft, Top =

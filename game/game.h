@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game: its state, its handlers and the functions they call. The window
 // model and the platform effects come from outside, so that the whole game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every variable of the game, in one record, with its start value.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help replay: every unsolved pair for 1.5 seconds, then the cover.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key press: the flight keys, then the two-key entry of the pairs.
 #include "game/game.h"
 #include "game/wrap.h"

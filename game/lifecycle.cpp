@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and shut-down of the window.
 #include "game/game.h"
 #include "game/track_cells.h"

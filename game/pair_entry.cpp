@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two symbol keys solve a pair; sixteen pairs win. F3 exports the deal.
 #include <string>
 

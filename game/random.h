@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own pseudo-random source: 31-bit values from a 64-bit linear
 // congruential generator, so that a seed replays the same deal on every machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/string_list.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An ordered list of texts: append, clear, read by index, find the first equal
 // entry, and save as lines ended by CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/track_cells.h"
 
 #include <algorithm>

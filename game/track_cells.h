@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The approach track: 480 grid cells of 10 x 10 client pixels that follow the
 // drawn runway and approach line. The plane is on the track while its

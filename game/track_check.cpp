@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The referee of the approach: track, errors, pause, landing.
 #include "game/flight_geometry.h"
 #include "game/game.h"

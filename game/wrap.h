@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 32-bit game arithmetic that wraps around instead of overflowing: the plane
 // may drift for ever, and a counter may be pushed as far as a player likes.

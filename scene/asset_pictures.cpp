@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/asset_pictures.h"
 
 #include "assets/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pictures built into the game, for the renderer of the real window.
 #include "scene/renderer.h"

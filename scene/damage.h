@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which parts of the window must be drawn again after the game changed the
 // window model. The SDL window keeps a copy of the components as last drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/event_loop.h"
 
 namespace scene {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's event loop, free of SDL and of any real clock: the event
 // source supplies both the input and the time. The SDL window feeds it real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The typefaces of the game, built into the executable and opened through
 // SDL_ttf. The labels ask for the font of a component; the message boxes of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window model: the 45 components of the game's window, in creation order,
 // as plain data. The game changes a few properties (positions, visibility,

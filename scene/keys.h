@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The virtual-key codes of the keyboard, as Windows numbers them: the codes
 // the game reads in FormKeyDown. Every platform turns its own key events into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pixels the renderer draws into: the window's client area, row-major, top
 // row first, one 0x00RRGGBB word per pixel. On a little-endian machine that is

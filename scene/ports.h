@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole contract between the game and the window it runs in, both ways.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The renderer: draws the window model into a pixel buffer. The SDL window
 // calls draw() for every rectangle that damage() reports, and once for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/replace_file.h"
 
 #include <fcntl.h>

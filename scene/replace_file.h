@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's file write for the F3 export: the new content is written to a
 // unique file beside the target, flushed to the disk and renamed over the

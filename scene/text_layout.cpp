@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/text_layout.h"
 
 #include <SDL.h>

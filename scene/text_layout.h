@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text the way the classic DrawText lays it out in a label: from the top of
 // its box, left-aligned or centred, one line per line feed, and with word wrap

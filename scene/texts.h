@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every text the player reads, in Windows-1252 as the game shows it: the
 // game's own, the window's caption and the error box's. Umlauts

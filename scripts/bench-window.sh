@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Figures of the real window under a private Xvfb, driven with xdotool:
 #  1. the CPU of the real game (weihnachtsflug) idle with its window open;
 #  2. window_bench: tick intervals of the three timers, the screen update of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game's libFuzzer target (clang, with the address and
 # undefined-behaviour sanitizers) in build-fuzz and runs it on a temporary copy
 # of the seed corpus tests/fuzz/corpus. Every input is a script of key presses,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing the game need.
 # Usage: scripts/install-deps.sh [run|test]
 # Only missing packages are installed; when all are present it does nothing.
@@ -7,7 +8,8 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format)
+               clang-format
+               lintian desktop-file-utils appstream dpkg-dev file man-db)  # the package and its checks
 
 packages=("${build_packages[@]}")
 if [ "${1:-run}" = "test" ]; then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game in a private Xvfb with xdotool and keeps two pictures of
 # its window: docs/approach.png (the plane climbing the runway) and
 # docs/pairs.png (a frame of the help replay on the tree).

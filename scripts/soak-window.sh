@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long run of the real game under a private Xvfb: random keys about ten a
 # second (mostly arrows, which keep the drift timers running, and symbol keys,
 # with now and then F3, and rarely F2 and F9), the landing box and any error

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with DISPLAY set to a private Xvfb server on a free display
 # number (and WF_XVFB_PID to the server's pid), and stops the server when the
 # command ends. The command's exit code is this script's.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Small helpers for the scripts that play the real game in an X server,
 # sourced by them. The caller defines fail MESSAGE (it must not return).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns SDL's key presses into the Windows virtual-key codes the game reads.
 #include <SDL_keyboard.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sdl/main_window.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's window on the screen: the SDL window, the renderer, and a copy
 // of the window model as it was last put on the screen. Presenting draws only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sdl/message_box.h"
 
 #include <algorithm>

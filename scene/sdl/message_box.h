@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Our own modal message box: a small window with a caption, a word-wrapped
 // text, an optional error icon and an OK button. Enter, Space, Esc, the OK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program on SDL: the window model, the real window, the handlers
 // and the event loop on the real clock. The program entry passes the factory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SDL failures as exceptions, so that they reach the standard error box.
 #include <SDL.h>

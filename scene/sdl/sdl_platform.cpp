@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sdl/sdl_platform.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real world of the game: SDL events on the real clock feed the event
 // loop, and the game's effects (repaint at once, pause, message box) act on

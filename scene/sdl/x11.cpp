@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sdl/x11.h"
 
 #include <SDL_syswm.h>

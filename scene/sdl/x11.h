@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the SDL window needs to know of X11 beyond SDL.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/virtual/virtual_platform.h"
 
 #include <cassert>

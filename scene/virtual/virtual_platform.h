@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The null platform: a virtual clock and a recorded script of input, the world
 // the game sees in headless runs (tests, benchmarks, the fuzzer). Pauses and

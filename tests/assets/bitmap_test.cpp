@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap and icon codec: what it writes reads back the same, the bytes
 // follow the file formats, and damaged files are refused without a crash.
 #include "assets/bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the committed picture files in the tests.
 #include <cstdint>

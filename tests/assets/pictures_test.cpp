@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed pictures: sizes, colour depths and colours, the measured parts
 // at their places, the approach line and runway against the track cells, the
 // tree under the baubles, the icon, and the copies built into the game.

@@ -1,5 +1,7 @@
-// The contact sheet's PNG writer: checksums, chunk layout, and image data
-// that inflates back to the picture.
+// SPDX-License-Identifier: MIT
+// The PNG writer of the contact sheet and the desktop's icons: checksums,
+// chunk layout, and image data that inflates back to the picture, with its
+// opacity where it has one.
 #include "tools/draw_assets/png.h"
 
 #include <gtest/gtest.h>
@@ -108,12 +110,14 @@ class Inflater {
     std::size_t bit_ = 0;
 };
 
-// Reads back what encodePng wrote, checking every chunk's CRC.
-Image readPng(const std::vector<std::uint8_t>& png) {
+// Reads back what encodePng or encodePngWithAlpha wrote, checking every
+// chunk's CRC. With `alpha` the pixels are 0xAARRGGBB (opaque where the file
+// gives no opacity), else 0x00RRGGBB and the file must give none.
+Image readPng(const std::vector<std::uint8_t>& png, bool alpha = false) {
     const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8), signature);
     std::size_t at = 8;
-    std::vector<std::uint8_t> header, palette, idat;
+    std::vector<std::uint8_t> header, palette, opacities, idat;
     std::vector<std::string> order;
     while (at < png.size()) {
         const std::uint32_t length = be32(png, at);
@@ -126,6 +130,7 @@ Image readPng(const std::vector<std::uint8_t>& png) {
         const std::vector<std::uint8_t> data(typeAndData.begin() + 4, typeAndData.end());
         if (type == "IHDR") header = data;
         if (type == "PLTE") palette = data;
+        if (type == "tRNS") opacities = data;
         if (type == "IDAT") idat.insert(idat.end(), data.begin(), data.end());
         order.push_back(type);
         at += 12 + length;
@@ -138,7 +143,13 @@ Image readPng(const std::vector<std::uint8_t>& png) {
     const int height = static_cast<int>(be32(header, 4));
     EXPECT_EQ(header[8], 8);
     const bool indexed = header[9] == 3;
-    EXPECT_TRUE(header[9] == 3 || header[9] == 2);
+    const bool rgba = header[9] == 6;
+    EXPECT_TRUE(header[9] == 3 || header[9] == 2 || rgba);
+    EXPECT_LE(opacities.size(), palette.size() / 3);
+    if (!alpha) {
+        EXPECT_FALSE(rgba);
+        EXPECT_TRUE(opacities.empty());
+    }
 
     EXPECT_EQ(((idat.at(0) << 8) | idat.at(1)) % 31, 0) << "zlib header check";
     const std::vector<std::uint8_t> body(idat.begin() + 2, idat.end());
@@ -147,7 +158,7 @@ Image readPng(const std::vector<std::uint8_t>& png) {
     EXPECT_EQ(inflater.bytesUsed() + 4, body.size());
     EXPECT_EQ(be32(body, body.size() - 4), assets::draw::adler32(raw));
 
-    const std::size_t bpp = indexed ? 1 : 3;
+    const std::size_t bpp = indexed ? 1 : rgba ? 4 : 3;
     const std::size_t rowLength = 1 + bpp * static_cast<std::size_t>(width);
     if (raw.size() != rowLength * static_cast<std::size_t>(height))
         throw std::runtime_error("size");
@@ -158,10 +169,17 @@ Image readPng(const std::vector<std::uint8_t>& png) {
         for (int x = 0; x < width; ++x) {
             const std::size_t p = row + 1 + bpp * static_cast<std::size_t>(x);
             if (indexed) {
-                const std::size_t i = 3 * static_cast<std::size_t>(raw[p]);
-                image.put(x, y, rgb(palette.at(i), palette.at(i + 1), palette.at(i + 2)));
+                const std::size_t entry = raw[p];
+                const std::size_t i = 3 * entry;
+                const std::uint32_t opacity = !alpha                     ? 0
+                                              : entry < opacities.size() ? opacities[entry]
+                                                                         : 255;
+                image.put(
+                    x, y,
+                    (opacity << 24) | rgb(palette.at(i), palette.at(i + 1), palette.at(i + 2)));
             } else {
-                image.put(x, y, rgb(raw[p], raw[p + 1], raw[p + 2]));
+                const std::uint32_t opacity = !alpha ? 0 : rgba ? raw[p + 3] : 255;
+                image.put(x, y, (opacity << 24) | rgb(raw[p], raw[p + 1], raw[p + 2]));
             }
         }
     }
@@ -200,6 +218,35 @@ TEST(Png, ReadsBackAsThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(readPng(assets::draw::encodePng(c.image)), c.image);
+    }
+}
+
+// Opacity travels in the palette (tRNS) for few colours and in every pixel
+// for many; an opaque picture written with alpha still says so.
+TEST(Png, ReadsBackWithItsOpacity) {
+    struct Case {
+        std::string what;
+        Image image;
+    };
+    std::vector<Case> cases;
+    Image few(9, 6);  // clear, half and fully opaque pixels of two colours
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x)
+            few.put(x, y,
+                    (static_cast<std::uint32_t>((x % 3) * 0x7F + (x % 3 == 2)) << 24) |
+                        (y % 2 ? rgb(255, 0, 0) : rgb(0, 255, 0)));
+    few.put(0, 0, 0);
+    cases.push_back({"few colours", few});
+    Image many(30, 20);  // 600 colours and opacities: written as RGBA
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            many.put(x, y, (static_cast<std::uint32_t>(x * 8 + y) << 24) | rgb(x * 8, y * 12, 7));
+    cases.push_back({"many colours", many});
+    Image opaque(5, 5, 0xFF000000u | rgb(1, 2, 3));
+    cases.push_back({"opaque", opaque});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readPng(assets::draw::encodePngWithAlpha(c.image), true), c.image);
     }
 }
 

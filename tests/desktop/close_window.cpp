@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window to close the way a window manager's close button does:
 // a WM_DELETE_WINDOW message. Used by the window tests, which run without a
 // window manager.  Usage: close_window WINDOW-ID

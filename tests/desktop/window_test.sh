@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game in a real X server with xdotool and checks what the
 # screen shows, the files written and the exit code. Runs under
 # scripts/with-xvfb.sh, which gives it a private Xvfb without a window manager.

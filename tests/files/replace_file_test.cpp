@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F3 on the real disk, through the desktop's writer. When the disk refuses the
 // new string.txt (a read-only file system, a full disk, no inode left, a file
 // size limit, a read-only string.txt), the error box shows

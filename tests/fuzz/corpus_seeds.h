@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seed scripts of the fuzz corpus, built from a recorded flight.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz driver in the ordinary build: every input kept in the corpus (the
 // seeds and any crash found and added since) must keep the game's rules, and
 // the seeds must reach what they were written for.

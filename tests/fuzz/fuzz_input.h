@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The byte format of a fuzz input: a script of key presses, waits and a close
 // request for a headless game. The fuzzer decodes it; the corpus generator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game_driver.h"
 
 #include <algorithm>

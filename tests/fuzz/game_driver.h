@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays one fuzz input through the real game and the real event loop, one
 // dispatch at a time, and stops the process with a message as soon as the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libFuzzer entry: every input is a script of key presses, waits and a
 // close request for a fresh headless game (format in fuzz_input.h).
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzzer's seed corpus: a few scripts that reach the places worth
 // exploring from (the landing, the pairs, the replays, the close). The byte
 // format is described in fuzz_input.h.

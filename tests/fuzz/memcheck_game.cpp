@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole headless game for the memory checker: the recorded flight (deal of
 // calendar second 1) to the landing, one help on F2, all sixteen pairs typed
 // from the deal lists, then the close. Exits 1 if the game did not end as it

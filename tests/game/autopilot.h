@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A pilot that flies the approach by the drawn line: it steers toward the
 // line's waypoints with the arrow keys, never two presses closer than 30 ms,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random deal and its biased first draw.
 #include <gtest/gtest.h>
 

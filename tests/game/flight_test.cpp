@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plane's motion and the track check, tick by tick.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key press: flight keys, the two-key entry, help, export and new deal.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start values, start-up and shut-down.
 #include <gtest/gtest.h>
 

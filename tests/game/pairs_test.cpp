@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bauble looks, the help replay's passes, the pair entry and the win.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers for replaying the game headless: key codes, virtual times, and a
 // started game with a fixed clock.

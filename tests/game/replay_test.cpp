@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played through the event loop under the virtual clock, like
 // recorded demos: a seed, timed key presses, and the end state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F3: the symbol list for "string.txt", handed to the platform's file write,
 // and what happens when the write fails. The platform here keeps the file in
 // memory and fails on demand; the desktop's real writer has its own tests.

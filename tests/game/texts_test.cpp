@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's texts: exact lengths in Windows-1252, umlauts as single bytes.
 #include "scene/texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The track cells and the cell keys.
 #include <gtest/gtest.h>
 

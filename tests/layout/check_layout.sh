@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keeps the line of dependencies straight: reads the quoted includes of every
 # source file below ROOT and fails on one that runs back up the line
 #   assets/ <- scene/ <- game/ <- app/, tools/, tests/, bench/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Saves a pixel buffer as an uncompressed PNG, to look at a rendered scene.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/renderer.h"
 
 #include <gtest/gtest.h>

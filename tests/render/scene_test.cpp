@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenes a player sees, drawn with the built-in pictures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window model in the states a player sees, changed as the game changes it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_snapshots <directory>: draws the start, climbing, pairs and win scenes
 // and writes them there as PNG files, to look at the renderer's work.
 #include <cstdio>

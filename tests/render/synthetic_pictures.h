@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the real sizes whose every pixel says where it came from, so a
 // test can read back which picture, and which of its pixels, landed where.

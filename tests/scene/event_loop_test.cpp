@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event loop's order and timing, on the virtual clock.
 #include "scene/event_loop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window model: components, creation order and start properties.
 #include "scene/form.h"
 

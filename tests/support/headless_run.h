@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole game without a window: the model, the game, the event loop and
 // the virtual platform, wired as the program entry wires the real ones. Used

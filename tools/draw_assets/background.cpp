@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The approach background: a runway in perspective at the left and the winding
 // approach line from the top of the runway to the red goal block.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a PNG contact sheet of every picture and the icon, enlarged twice on
 // a neutral grey, for looking at the drawings:
 //   contact_sheet docs/contact-sheet.png

@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: MIT
 // Draws the six scene pictures and the window's icon and writes them into a
-// directory; run at build time, the files are committed under assets/:
+// directory, and the desktop's icons into its folder icons/ (16x16.png ...);
+// the files are committed under assets/:
 //   draw_assets assets
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/draw_assets/drawings.h"
+#include "tools/draw_assets/png.h"
 #include "tools/draw_assets/raster.h"
 
 namespace {
@@ -42,6 +46,13 @@ int main(int argc, char** argv) {
         save(directory, "plane_right.bmp", encodeBmp24(draw::mirrored(plane)));
         save(directory, "tree.bmp", encodeBmp4(draw::drawTree()));
         save(directory, "icon.ico", encodeIco4(draw::drawIcon()));
+        // Only the folder itself is made: a missing directory stays an error.
+        std::filesystem::create_directory(directory + "/icons");
+        for (int size : draw::kDesktopIconSizes) {
+            const std::string name =
+                "icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+            save(directory, name.c_str(), draw::encodePngWithAlpha(draw::drawDesktopIcon(size)));
+        }
 
         std::printf("approach line: %d of %d points narrowed to keep to the track\n",
                     notes.narrowedSamples, notes.samples);

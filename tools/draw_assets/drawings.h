@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six pictures of the scene and the window's icon, drawn from scratch by
 // the picture program (draw_assets) at build time.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,5 +32,12 @@ Image drawPlaneLeft();
 Image drawTree();
 // The window's icon, 32 x 32, 16 colours.
 Image drawIcon();
+
+// The sizes of the desktop's icons (the hicolor theme's folders).
+constexpr std::array<int, 7> kDesktopIconSizes{16, 24, 32, 48, 64, 128, 256};
+// The window icon's drawing at `size` x `size` pixels (an even size, at least
+// 16), drawn afresh at that size with soft edges on a transparent background.
+// Its pixels are 0xAARRGGBB: alpha 0 is transparent, 255 opaque.
+Image drawDesktopIcon(int size);
 
 }  // namespace assets::draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emblem: a small Christmas tree drawn as one zig-zag line under a star,
 // standing on a red trunk.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The airliner seen from the front quarter, nose to the left: a grey fuselage
 // widening towards the viewer, a red light on the nose, a band of windows,
 // three engines with yellow lights and the landing gear.

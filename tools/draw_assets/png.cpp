@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/draw_assets/png.h"
 
 #include <algorithm>
@@ -160,19 +161,25 @@ std::vector<std::uint8_t> deflate(std::span<const std::uint8_t> bytes, std::size
     return out;
 }
 
-std::vector<std::uint8_t> encodePng(const Image& image) {
+namespace {
+
+// Pictures of up to 256 colours (or colours and opacities) get a palette,
+// others whole pixels. With `alpha`, each pixel's top byte is its opacity.
+std::vector<std::uint8_t> encode(const Image& image, bool alpha) {
     std::map<std::uint32_t, std::uint8_t> index;
     std::vector<std::uint8_t> palette;
+    std::vector<std::uint8_t> opacities;
     for (std::uint32_t c : image.pixels) {
         if (index.size() > 256) break;
         if (index.emplace(c, static_cast<std::uint8_t>(index.size())).second) {
             palette.push_back(static_cast<std::uint8_t>(c >> 16));
             palette.push_back(static_cast<std::uint8_t>(c >> 8));
             palette.push_back(static_cast<std::uint8_t>(c));
+            opacities.push_back(static_cast<std::uint8_t>(c >> 24));
         }
     }
     const bool indexed = index.size() <= 256;
-    const std::size_t bytesPerPixel = indexed ? 1 : 3;
+    const std::size_t bytesPerPixel = indexed ? 1 : alpha ? 4 : 3;
 
     // Each row: filter type 0 (none), then the pixels.
     const std::size_t rowLength = 1 + bytesPerPixel * static_cast<std::size_t>(image.width);
@@ -188,6 +195,7 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
                 raw.push_back(static_cast<std::uint8_t>(c >> 16));
                 raw.push_back(static_cast<std::uint8_t>(c >> 8));
                 raw.push_back(static_cast<std::uint8_t>(c));
+                if (alpha) raw.push_back(static_cast<std::uint8_t>(c >> 24));
             }
         }
     }
@@ -195,15 +203,32 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     std::vector<std::uint8_t> header;
     putU32(header, static_cast<std::uint32_t>(image.width));
     putU32(header, static_cast<std::uint32_t>(image.height));
-    // 8 bits, palette or RGB, deflate, no filter, no interlace.
-    header.insert(header.end(), {8, static_cast<std::uint8_t>(indexed ? 3 : 2), 0, 0, 0});
+    // 8 bits, palette, RGB or RGBA, deflate, no filter, no interlace.
+    const std::uint8_t colourType = indexed ? 3 : alpha ? 6 : 2;
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
 
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(png, "IHDR", header);
-    if (indexed) putChunk(png, "PLTE", palette);
+    if (indexed) {
+        putChunk(png, "PLTE", palette);
+        // The opacity of each palette entry; entries after the last one listed
+        // are opaque.
+        while (!opacities.empty() && opacities.back() == 0xFF) opacities.pop_back();
+        if (alpha && !opacities.empty()) putChunk(png, "tRNS", opacities);
+    }
     putChunk(png, "IDAT", deflate(raw, rowLength));
     putChunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    return encode(image, false);
+}
+
+std::vector<std::uint8_t> encodePngWithAlpha(const Image& image) {
+    return encode(image, true);
 }
 
 }  // namespace assets::draw

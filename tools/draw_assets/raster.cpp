@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/draw_assets/raster.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Integer drawing helpers for the picture program. Everything is computed in
 // whole sub-pixel units, so that the pictures come out byte for byte the same

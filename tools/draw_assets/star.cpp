@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four-pointed star: nested outlines in shades of yellow, brightest at
 // the centre.
 #include "tools/draw_assets/drawings.h"

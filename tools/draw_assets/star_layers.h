@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The star's colours and its painting in nested outlines, used by the star
 // picture and the emblem.

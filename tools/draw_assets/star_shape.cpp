@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/draw_assets/star_shape.h"
 
 namespace assets::draw {

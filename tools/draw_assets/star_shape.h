@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four-pointed star with concave sides, shared by the star picture, the
 // emblem and their nested outlines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Christmas tree of the pairs phase: three tiers on a trunk, filled with a
 // green and white dither that reads as light green from a distance, edged in
 // dark green, with drooping branches drawn into each tier.
