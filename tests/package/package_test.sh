@@ -155,18 +155,14 @@ grep -qx "Exec=/opt/wf/games/weihnachtsflug" "$work/destdir/opt/wf/share/applica
 # The unpacked program shows its introduction box, then its window, and
 # ends with exit code 0 when both are asked to close.
 start_game "$root/usr/games/weihnachtsflug"
-box=$(wait_window Anflug)
+box=$(wait_for_window Anflug)
 [ "$(xprop -id "$box" WM_CLASS)" = "WM_CLASS(STRING) = \"$(entry StartupWMClass)\", \"$(entry StartupWMClass)\"" ] ||
     fail "the window class ($(xprop -id "$box" WM_CLASS)) is not StartupWMClass=$(entry StartupWMClass)"
 "$closer" "$box"
-wait_gone Anflug
-w=$(wait_window "von Tovald Brennhag")
+wait_for_window_gone Anflug
+w=$(wait_for_window "von Tovald Brennhag")
 "$closer" "$w"
-deadline=$((SECONDS + 10))
-while kill -0 "$game_pid" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the game did not end within 10 s"
-    sleep 0.1
-done
+wait_until -t 10 -m "the game to end" game_ended
 rc=0
 wait "$game_pid" || rc=$?
 game_pid=
