@@ -159,9 +159,8 @@ for spec in "$@"; do
         (cd "$work" && apt-get "${apt_opts[@]}" -q source "$name=$version" >&2)
         unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n1)
         [ -n "$unpacked" ] || { echo "$0: $name $version did not unpack" >&2; exit 1; }
+        # Only the unpacked tree is kept, not the downloaded archives.
         rm -rf "$dest"
-        mkdir -p "$cache/src/dl"
-        find "$work" -maxdepth 1 -type f -exec mv -f {} "$cache/src/dl/" \;
         mv "$unpacked" "$dest"
         echo "$name $version" >"$dest/.unpacked"
         rm -rf "$work"
