@@ -23,7 +23,9 @@ apt_dir=$cache/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts.d" \
     "$cache/src"
 
-etc=${WF_APT_ETC:-/etc/apt} # another root only for trying the parser
+# For trying the derivation: WF_APT_ETC reads another apt folder, and
+# WF_APT_SOURCES_ONLY=1 prints the derived list and stops there.
+etc=${WF_APT_ETC:-/etc/apt}
 
 # One-line format: "deb [opt=val ...] URI SUITE [COMPONENT...]" -> a deb822
 # stanza of type deb-src. Only signed-by of the options matters for sources.
@@ -106,6 +108,10 @@ if ! grep -q '^Types: deb-src' "$sources.new"; then
     exit 1
 fi
 mv "$sources.new" "$sources"
+if [ "${WF_APT_SOURCES_ONLY:-}" = 1 ]; then
+    cat "$sources"
+    exit 0
+fi
 
 # Every path apt writes to is inside the cache; the empty parts folder keeps
 # the system's sources.list.d out.
