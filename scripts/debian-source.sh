@@ -22,6 +22,9 @@ shift
 apt_dir=$cache/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts.d" \
     "$cache/src"
+# One run at a time per cache (the Windows and web builds may start together).
+exec 9>"$cache/.lock"
+flock 9
 
 # For trying the derivation: WF_APT_ETC reads another apt folder, and
 # WF_APT_SOURCES_ONLY=1 prints the derived list and stops there.

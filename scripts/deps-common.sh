@@ -34,6 +34,15 @@ wf_done() {
     return 1
 }
 
+# wf_lock PREFIX: waits while another run builds the same prefix; true when
+# that run finished it meanwhile.
+wf_lock() {
+    mkdir -p "$wf_cache"
+    exec 8>"$1.lock"
+    flock 8
+    wf_done "$1"
+}
+
 # wf_fetch_sources: fetches the source packages (shared by all targets) and
 # sets wf_src_sdl2, wf_src_freetype, wf_src_harfbuzz, wf_src_ttf and wf_versions.
 wf_fetch_sources() {

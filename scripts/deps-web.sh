@@ -14,6 +14,7 @@ source "$(dirname "$0")/deps-common.sh"
 revision=1
 prefix=$(wf_prefix web "$revision")
 wf_done "$prefix" && exit 0
+wf_lock "$prefix" && exit 0
 
 command -v emcc >/dev/null ||
     { echo "$0: Emscripten is missing (scripts/install-deps.sh web)" >&2; exit 2; }

@@ -13,6 +13,7 @@ source "$(dirname "$0")/deps-common.sh"
 revision=1
 prefix=$(wf_prefix windows "$revision")
 wf_done "$prefix" && exit 0
+wf_lock "$prefix" && exit 0
 
 command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
     { echo "$0: the mingw-w64 compiler is missing (scripts/install-deps.sh windows)" >&2; exit 2; }
