@@ -150,10 +150,10 @@ source_version() {
         sort -V | tail -n1
 }
 
-for spec in "$@"; do
-    name=${spec%%=*}
+for request in "$@"; do
+    name=${request%%=*}
     want=
-    [ "$spec" != "$name" ] && want=${spec#*=}
+    [ "$request" != "$name" ] && want=${request#*=}
     version=${want:-$(source_version "$name")}
     if [ -z "$version" ]; then
         echo "$0: no source package '$name' in the derived sources ($sources)" >&2
