@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the game need.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|windows]
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
@@ -8,11 +8,15 @@ build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev lib
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
                clang-format)
+# The Windows build: the cross compiler, apt-get source's unpacker for the
+# libraries built from Debian's sources, and Wine for its tests.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev wine64)
 
 packages=("${build_packages[@]}")
-if [ "${1:-run}" = "test" ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    test) packages+=("${test_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
