@@ -49,9 +49,11 @@ test: deps-test
 windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
 
-# The Windows build under Wine in a private Xvfb; its texts are compared with
-# the Linux build's ($(BUILD)/weihnachtsflug) where that is built.
+# The Windows build under Wine in a private Xvfb: the package, the game in a
+# real window, its texts against the Linux build's ($(BUILD)/weihnachtsflug,
+# where that is built), and the unit tests that run on Windows too.
 windows-test: deps-test windows
+	cmake --build --preset windows
 	ctest --preset windows
 
 # A longer fuzzing campaign: make fuzz MINUTES=30
