@@ -233,6 +233,12 @@ look_for_plane() {
     box=$(find_colour $fuselage 200x505+0+0)
     plane_row=${box:+${box##*+}}
 }
+# A screenshot of the error box; true once it shows its icon.
+error_box_drawn() {
+    shoot "$(window_id "$error_box")" error
+    [ -n "$(find_colour E81123 64x64+0+0)" ]
+}
+
 plane_shown() { look_for_plane "$1" && [ -n "$plane_row" ]; }
 plane_above() { look_for_plane "$1" && [ -n "$plane_row" ] && [ "$plane_row" -lt "$2" ]; }
 
@@ -287,8 +293,7 @@ case "$case_name" in
         wait_for 10 "the start scene" start_scene_shown "$w"
         xdotool key F3
         wait_for 10 "the error box" is_shown "$error_box"
-        shoot "$(window_id "$error_box")" error
-        [ -n "$(find_colour E81123 64x64+0+0)" ] || fail "no error icon"
+        wait_for 10 "the error box's icon, red with a white cross" error_box_drawn
         [ -n "$(find_colour 000000 "$((WIDTH - 60))x40+60+10")" ] || fail "no message"
         xdotool key Return
         wait_for 10 "the error box to close" is_gone "$error_box"
