@@ -1,11 +1,14 @@
 # Weihnachtsflug — the two commands for every newcomer:
 #   make run    set everything up and start the game
 #   make test   set everything up and run every test
-# The build folders are the presets' (CMakePresets.json): build, build-sanitize, build-fuzz.
+# The build folders are the presets' (CMakePresets.json): build, build-sanitize, build-fuzz,
+# build-windows.
 BUILD := build
 SAN_BUILD := build-sanitize
+WIN_BUILD := build-windows
 
-.PHONY: run test build build-sanitize deps deps-test clean assets contact-sheet bench bench-window screenshots fuzz soak
+.PHONY: run test build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
+	bench-window screenshots fuzz soak windows windows-test
 
 # Builds the game alone, then starts it.
 run: deps
@@ -19,6 +22,9 @@ deps:
 deps-test:
 	@scripts/install-deps.sh test
 
+deps-windows:
+	@scripts/install-deps.sh windows
+
 build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release
@@ -28,12 +34,27 @@ build-sanitize: deps-test
 	cmake --build --preset sanitize
 
 # Every test, first in the release build, then again with address and
-# undefined-behaviour sanitizers (the window tests start their own Xvfb), and
-# a one-minute run of the game's fuzzer.
+# undefined-behaviour sanitizers (the window tests start their own Xvfb), a
+# one-minute run of the game's fuzzer, and the Windows build under Wine.
 test: deps-test
 	cmake --workflow --preset release
 	cmake --workflow --preset sanitize
 	scripts/fuzz-game.sh smoke
+	$(MAKE) windows-test
+
+# The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
+# HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
+# packages once per machine (into ~/.cache/weihnachtsflug, about 6 minutes),
+# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip.
+windows: deps-windows
+	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
+
+# The Windows build under Wine in a private Xvfb: the package, the game in a
+# real window, its texts against the Linux build's ($(BUILD)/weihnachtsflug,
+# where that is built), and the unit tests that run on Windows too.
+windows-test: deps-test windows
+	cmake --build --preset windows
+	ctest --preset windows
 
 # A longer fuzzing campaign: make fuzz MINUTES=30
 MINUTES ?= 30
@@ -63,7 +84,7 @@ screenshots: deps-test build
 	scripts/screenshots.sh $(BUILD)/weihnachtsflug docs
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD)
 
 # The Debian package, written to build/: weihnachtsflug_<version>_<arch>.deb
 .PHONY: package

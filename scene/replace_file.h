@@ -2,9 +2,9 @@
 #pragma once
 // The desktop's file write for the F3 export: the new content is written to a
 // unique file beside the target, flushed to the disk and renamed over the
-// target, so that a failed save leaves the file that was there as it was.
-// A symbolic link or a read-only file in the target's place is refused, not
-// followed or replaced.
+// target (rename on POSIX systems, MoveFileExW on Windows), so that a failed
+// save leaves the file that was there as it was. A symbolic link or a
+// read-only file in the target's place is refused, not followed or replaced.
 #include <string>
 #include <string_view>
 

@@ -10,7 +10,8 @@ set -euo pipefail
 source "$(dirname "$0")/deps-common.sh"
 
 # Raise when a build option changes: a new prefix is built next time.
-revision=1
+# (2: the FreeType and HarfBuzz licences are in the prefix too.)
+revision=2
 prefix=$(wf_prefix windows "$revision")
 wf_done "$prefix" && exit 0
 wf_lock "$prefix" && exit 0
@@ -29,5 +30,12 @@ wf_cmake_build sdl2 "$wf_src_sdl2" "${cmake_cmd[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_CCACHE=OFF
 
 wf_build_font_libraries "${cmake_cmd[@]}"
+
+# The licences of what goes into the game, for its package: SDL2 and SDL2_ttf
+# install theirs into share/licenses, FreeType (under the FreeType License)
+# and HarfBuzz do not.
+install -D -m 644 "$wf_src_freetype/LICENSE.TXT" "$wf_stage/share/licenses/freetype/LICENSE.TXT"
+install -D -m 644 "$wf_src_freetype/docs/FTL.TXT" "$wf_stage/share/licenses/freetype/FTL.TXT"
+install -D -m 644 "$wf_src_harfbuzz/COPYING" "$wf_stage/share/licenses/harfbuzz/COPYING"
 
 wf_finish "$prefix"

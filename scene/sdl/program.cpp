@@ -12,8 +12,10 @@
 #include "scene/sdl/main_window.h"
 #include "scene/sdl/message_box.h"
 #include "scene/sdl/sdl_platform.h"
-#include "scene/sdl/x11.h"
 #include "scene/texts.h"
+#ifdef WF_X11
+#include "scene/sdl/x11.h"
+#endif
 
 namespace scene {
 namespace {
@@ -80,7 +82,9 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     // Closing a message box is not closing the game.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifdef WF_X11
     tolerateLateWakeups();
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         say(std::string("cannot open a window: ") + SDL_GetError());
         return 0;

@@ -1,26 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "scene/sdl/sdl_platform.h"
 
-#include <poll.h>
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <string>
 
+#ifndef _WIN32
+#include <time.h>
+
+#include <cerrno>
+#endif
+#ifdef WF_X11
+#include <poll.h>
+
+#include "scene/sdl/x11.h"
+#endif
+
 #include "scene/replace_file.h"
 #include "scene/sdl/keymap.h"
-#include "scene/sdl/x11.h"
 
 namespace scene {
 namespace {
 
-// Where SDL does the waiting (not on X11) it counts in whole milliseconds
-// and may wake a little late; the last stretch before a timer's tick is
-// slept precisely instead. On X11 we sleep on the connection ourselves, to
-// the nanosecond, and SDL only reads what came.
+// Where SDL does the waiting (everywhere but X11) it counts in whole
+// milliseconds and may wake a little late. On POSIX systems the last stretch
+// before a timer's tick is slept precisely instead; on X11 we sleep on the
+// connection ourselves, to the nanosecond, and SDL only reads what came.
+// Windows sleeps no finer than SDL's wait (SDL asks for the 1-ms system
+// timer): there SDL's wait goes all the way to the tick.
+#ifdef _WIN32
+constexpr Time kPreciseStretch{};
+#else
 constexpr Time kPreciseStretch = std::chrono::microseconds(1500);
 
 void sleepUntil(Time deadline) {
@@ -30,11 +41,24 @@ void sleepUntil(Time deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
+#endif
 
-// Whole milliseconds in `span`, rounded down, at least 1.
+// SDL's timeout for `span`, in whole milliseconds, at least 1: rounded down
+// where a precise sleep does the rest, up where SDL's wait must reach the end.
 int sdlTimeout(Time span) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
-    return static_cast<int>(std::clamp<long long>(ms, 1, 1 << 30));
+    using std::chrono::milliseconds;
+    const milliseconds ms = kPreciseStretch > Time{} ? std::chrono::floor<milliseconds>(span)
+                                                     : std::chrono::ceil<milliseconds>(span);
+    return static_cast<int>(std::clamp<long long>(ms.count(), 1, 1 << 30));
+}
+
+// The descriptor the event source sleeps on, or -1 to let SDL wait.
+int eventDescriptor([[maybe_unused]] SDL_Window* window) {
+#ifdef WF_X11
+    return x11Connection(window);
+#else
+    return -1;
+#endif
 }
 
 }  // namespace
@@ -44,12 +68,11 @@ SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
     : window_(window),
       programName_(programName),
       pausing_(std::move(pausing)),
-      connection_(x11Connection(window.window())) {}
+      connection_(eventDescriptor(window.window())) {}
 
 Time SdlPlatform::now() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    // CLOCK_MONOTONIC on Linux, the performance counter on Windows.
+    return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 std::int64_t SdlPlatform::calendarSeconds() {
@@ -97,29 +120,38 @@ void SdlPlatform::drain() {
 }
 
 void SdlPlatform::sleepForEvents(std::optional<Time> until) {
-    // Drawing waits for the X server's replies, and Xlib keeps the events it
-    // reads meanwhile: SDL must take those before we sleep on the connection.
+    // Drawing waits for the window system's replies, and SDL may read its
+    // events meanwhile (Xlib does): SDL must take those before we sleep.
     if (drainedAt_ != window_.updates()) {
         drain();
         return;
     }
-    if (connection_ < 0) {
-        // Not X11: SDL waits, in whole milliseconds.
-        SDL_Event e;
-        const int timeout = until ? sdlTimeout(*until - now()) : -1;
-        if (SDL_WaitEventTimeout(&e, timeout) == 1) handle(e);
-        drain();
+#ifdef WF_X11
+    if (connection_ >= 0) {
+        pollfd fd{connection_, POLLIN, 0};
+        timespec left{};
+        if (until) {
+            const Time span = std::max(*until - now(), Time{});
+            left.tv_sec = static_cast<time_t>(span.count() / 1000000000);
+            left.tv_nsec = static_cast<long>(span.count() % 1000000000);
+        }
+        // Woken by the X server, by the time, or by a signal (SDL turns SIGTERM into a quit).
+        if (ppoll(&fd, 1, until ? &left : nullptr, nullptr) != 0) drain();
         return;
     }
-    pollfd fd{connection_, POLLIN, 0};
-    timespec left{};
-    if (until) {
-        const Time span = std::max(*until - now(), Time{});
-        left.tv_sec = static_cast<time_t>(span.count() / 1000000000);
-        left.tv_nsec = static_cast<long>(span.count() % 1000000000);
+#endif
+#ifndef _WIN32
+    if (until && *until - now() <= kPreciseStretch) {
+        sleepUntil(*until);
+        return;
     }
-    // Woken by the X server, by the time, or by a signal (SDL turns SIGTERM into a quit).
-    if (ppoll(&fd, 1, until ? &left : nullptr, nullptr) != 0) drain();
+#endif
+    // SDL waits, in whole milliseconds: where a precise sleep follows, until
+    // a little before the end.
+    SDL_Event e;
+    const int timeout = until ? sdlTimeout(*until - kPreciseStretch - now()) : -1;
+    if (SDL_WaitEventTimeout(&e, timeout) == 1) handle(e);
+    drain();
 }
 
 std::optional<InputEvent> SdlPlatform::poll() {
@@ -135,14 +167,7 @@ bool SdlPlatform::wait(std::optional<Time> deadline) {
     window_.present();
     while (queue_.empty()) {
         if (deadline && *deadline <= now()) break;
-        if (deadline && connection_ < 0 && *deadline - now() <= kPreciseStretch) {
-            sleepUntil(*deadline);
-            break;
-        }
-        // Without X11, SDL's own wait ends a little before the deadline.
-        sleepForEvents(deadline && connection_ < 0
-                           ? std::optional<Time>(*deadline - kPreciseStretch)
-                           : deadline);
+        sleepForEvents(deadline);
     }
     return true;
 }
@@ -160,13 +185,7 @@ void SdlPlatform::pause(int milliseconds) {
     // Nothing of the game runs meanwhile, but the window is still redrawn
     // and answers the window manager; keys wait in the queue.
     const Time end = now() + std::chrono::milliseconds(milliseconds);
-    while (now() < end) {
-        if (connection_ < 0 && end - now() <= kPreciseStretch) {
-            sleepUntil(end);
-            break;
-        }
-        sleepForEvents(connection_ < 0 ? end - kPreciseStretch : end);
-    }
+    while (now() < end) sleepForEvents(end);
 }
 
 void SdlPlatform::messageBox(std::string_view text, std::string_view caption) {

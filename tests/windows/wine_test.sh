@@ -1,0 +1,377 @@
+#!/usr/bin/env bash
+# Plays the Windows game under Wine in a real X server with xdotool and checks
+# what the screen shows, the files written and the exit code. Runs under
+# scripts/with-xvfb.sh (a private Xvfb, no window manager) on the Wine prefix
+# that wine_prefix.sh made; ends its Wine server when done, as the next test
+# has another Xvfb. Every wait has a deadline; none is a guessed sleep.
+# Usage: wine_test.sh CASE WINE-DIR WINE64 GAME.EXE CLOSE_WINDOW.EXE
+#   CLOSE_WINDOW.EXE TITLE asks a window to close as its close button does.
+# The screenshots stay in WINE-DIR/../shots/CASE for looking at them.
+set -euo pipefail
+# shellcheck source=tests/windows/wine_env.sh
+source "$(dirname "$0")/wine_env.sh"
+
+[ $# -eq 5 ] || { echo "usage: $0 CASE WINE-DIR WINE64 GAME.EXE CLOSE_WINDOW.EXE" >&2; exit 2; }
+case_name=$1
+wine_env "$2" "$3"
+game=$4
+closer=$5
+shots=$(dirname "$wine_dir")/shots/$case_name
+rm -rf "$shots"
+mkdir -p "$shots"
+
+work=$(mktemp -d)
+mkdir "$work/cwd"
+game_pid=
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    [ -s "$work/out" ] && sed "s/^/  game: /" "$work/out" >&2
+    echo "  windows shown: $(shown_windows | tr '\n' ',')" >&2
+    echo "  screenshots: $shots" >&2
+    exit 1
+}
+
+[ -f "$game" ] || fail "no game at $game"
+[ -d "$WINEPREFIX" ] || fail "no Wine prefix at $WINEPREFIX (ctest makes it: test wine.prefix)"
+
+# The names of the visible windows with a name (every window of Windows
+# programs has one; the root window has none), one a line.
+shown_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+        xdotool getwindowname "$id" 2>/dev/null || true
+    done
+}
+
+game_runs() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_for SECONDS WHAT COMMAND [ARGS...]: runs COMMAND every 0.1 s until it
+# succeeds; fails naming WHAT (and what COMMAND last left in $seen) when
+# SECONDS pass or the game ends first.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    seen=
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "waited $seconds s for $what${seen:+ ($seen)}"
+        game_runs || fail "the game ended while waiting for $what"
+        sleep 0.1
+    done
+}
+
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+is_shown() { [ -n "$(window_id "$1")" ]; }
+is_gone() { ! is_shown "$1"; }
+
+# Geometry of window $1: sets X, Y, WIDTH, HEIGHT (of its client area: Wine
+# draws no frame without a window manager).
+geometry() {
+    local out
+    out=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || fail "window $1 is gone"
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=' <<<"$out")"
+}
+
+# A screenshot of window $1's client area as $shots/$2.png; the last one's
+# pixels are also in $work/last.rgb, WIDTH wide.
+shoot() {
+    geometry "$1"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$2.png"
+    convert "$shots/$2.png" -depth 8 "rgb:$work/last.rgb"
+    last=$shots/$2.png
+}
+
+# The colour of pixel ($1, $2) in the last screenshot, as RRGGBB.
+pixel() {
+    od -An -tx1 -N3 -j $((($2 * WIDTH + $1) * 3)) "$work/last.rgb" | tr -d ' \n' | tr 'a-f' 'A-F'
+}
+
+# Checks a table of "x y RRGGBB what" lines against the last screenshot;
+# false, with the first difference in $seen, if a pixel differs.
+pixels_match() {
+    local x y colour what got
+    while read -r x y colour what; do
+        [ -n "$x" ] || continue
+        got=$(pixel "$x" "$y")
+        if [ "$got" != "$colour" ]; then
+            seen="pixel ($x, $y), $what, is $got, expected $colour"
+            return 1
+        fi
+    done
+}
+expect_pixels() { pixels_match || fail "$seen"; }
+
+# A screenshot of window $1 as $shots/$2.png, true when a second one a moment
+# later shows the same (the window is drawn completely).
+shoot_settled() {
+    shoot "$1" "$2"
+    cp "$last" "$work/previous.png"
+    sleep 0.1
+    shoot "$1" "$2"
+    local diff
+    diff=$(compare -metric AE "$work/previous.png" "$last" null: 2>&1 || true)
+    [ "$diff" = 0 ] || seen="the picture changed in $diff pixels"
+    [ "$diff" = 0 ]
+}
+
+# The bounding box (WxH+X+Y) of the pixels of colour $1 (RRGGBB) inside the
+# rectangle $2 (WxH+X+Y) of the last screenshot, in its coordinates; empty
+# if there are none.
+find_colour() {
+    local box other=black
+    [ "$1" = 000000 ] && other=white
+    convert "$last" -crop "$2" +repage -fill $other +opaque "#$1" "$work/crop.png"
+    convert "$work/crop.png" -format %c histogram:info:- | grep -qi "#$1" || return 0
+    box=$(convert "$work/crop.png" -format '%@' info:)
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "odd box $box"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [[ $2 =~ \+([0-9]+)\+([0-9]+)$ ]]
+    echo "${w}x${h}+$((x + BASH_REMATCH[1]))+$((y + BASH_REMATCH[2]))"
+}
+
+# Starts the game ($1, default the Windows one under Wine) in $work/cwd;
+# under Wine its process is the Windows program's, with its exit code.
+start_game() {
+    if [ -n "${1:-}" ]; then
+        (cd "$work/cwd" && exec "$1") >"$work/out" 2>&1 &
+    else
+        (cd "$work/cwd" && exec env HOME="$wine_home" "$wine_bin" "$game") >"$work/out" 2>&1 &
+    fi
+    game_pid=$!
+}
+
+# Asks the window named $1 to close as its close button does.
+close_window() {
+    wine "$closer" "$1" >>"$work/out" 2>&1 || fail "cannot ask '$1' to close"
+}
+
+# Waits up to $1 seconds for the game to end; its exit code must be 0.
+expect_exit_zero() {
+    local deadline=$((SECONDS + $1)) rc=0
+    while game_runs; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end within $1 s"
+        sleep 0.1
+    done
+    wait "$game_pid" || rc=$?
+    game_pid=
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
+
+# The game's window has gone and no other window (a Wine dialog) stayed open.
+expect_no_windows() {
+    wait_for 10 "every window to go" no_windows
+}
+no_windows() { [ -z "$(shown_windows)" ]; }
+
+# string.txt of the game holds the 32 symbols, one a line, each ended by CR LF.
+export_written() { [ "$(wc -c <"$1" 2>/dev/null || echo 0)" -eq 96 ]; }
+expect_export() {
+    local file=$1
+    [ "$(grep -c $'\r$' "$file")" -eq 32 ] || fail "not 32 lines ended by CR LF"
+    [ "$(tr -d '\r' <"$file" | wc -l)" -eq 32 ] || fail "not 32 lines"
+    [ "$(tr -d '\r' <"$file" | sort | tr -d '\n')" = 123456789ABCDEFGHIJKLMNOPQRSTUVW ] ||
+        fail "not the 32 symbols"
+}
+
+main_window="von Tovald Brennhag"
+intro="Anflug"
+error_box=Weihnachtsflug
+fuselage=9F9F9F # the plane's fuselage
+# Wine's first start in this Xvfb brings up its services, and the game's
+# first window can take a while.
+first_window=90
+
+# The introduction box: text on the face colour, the footer with the OK button.
+check_intro_box() {
+    wait_for 10 "the introduction box drawn" shoot_settled "$1" intro
+    local face_w=$WIDTH face_h=$HEIGHT
+    expect_pixels <<EOF
+5 5 F0F0F0 the box's face
+5 $((face_h - 5)) E4E4E4 the footer
+EOF
+    [ -n "$(find_colour 0078D7 "${face_w}x50+0+$((face_h - 50))")" ] || fail "no OK button"
+    # Five lines of black text from the top left of the text area.
+    local ink
+    ink=$(find_colour 000000 "$((face_w - 20))x$((face_h - 70))+10+10")
+    [[ $ink =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no text in the introduction box"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [ "$x" -ge 20 ] && [ "$x" -le 22 ] && [ "$y" -ge 20 ] && [ "$y" -le 26 ] ||
+        fail "the text starts at $x,$y, not at the text area's corner (20, 20)"
+    [ "$h" -ge 80 ] || fail "the text is $h pixels high, less than five lines"
+    [ "$w" -ge $((face_w * 3 / 4)) ] || fail "the text is $w pixels wide"
+}
+
+# The start scene of the approach, at client positions the layout fixes.
+start_scene_shown() {
+    shoot "$1" start
+    pixels_match <<'EOF'
+100 92 FF0000 runway top bar
+143 437 FFFF7F centre of the star at the runway's foot
+130 437 DFDF00 star fill
+500 170 FF0000 emblem trunk
+140 380 0000FF lowest dash of the centre line
+600 300 000000 black right of the background picture
+EOF
+}
+
+# Takes a screenshot of window $1 and sets plane_row to the top row of the
+# plane's fuselage, or to nothing when there is no plane.
+look_for_plane() {
+    shoot "$1" climbing
+    local box
+    box=$(find_colour $fuselage 200x505+0+0)
+    plane_row=${box:+${box##*+}}
+}
+# A screenshot of the error box; true once it shows its icon.
+error_box_drawn() {
+    shoot "$(window_id "$error_box")" error
+    [ -n "$(find_colour E81123 64x64+0+0)" ]
+}
+
+plane_shown() { look_for_plane "$1" && [ -n "$plane_row" ]; }
+plane_above() { look_for_plane "$1" && [ -n "$plane_row" ] && [ "$plane_row" -lt "$2" ]; }
+
+case "$case_name" in
+    play)
+        # The introduction box shows first, alone; Enter closes it and the
+        # window shows the start scene. F3 writes string.txt, the space bar
+        # starts the climb, and the close request ends the game with 0.
+        start_game
+        wait_for $first_window "the introduction box" is_shown "$intro"
+        is_shown "$main_window" && fail "the window showed before the introduction was closed"
+        check_intro_box "$(window_id "$intro")"
+        xdotool key Return
+        wait_for 10 "the introduction box to close" is_gone "$intro"
+        wait_for 10 "the window" is_shown "$main_window"
+        w=$(window_id "$main_window")
+        wait_for 10 "the start scene" start_scene_shown "$w"
+        # A Windows frame is taken from the outer 622 x 541: the client is smaller.
+        [ "$WIDTH" -ge 596 ] && [ "$WIDTH" -le 622 ] && [ "$HEIGHT" -ge 505 ] &&
+            [ "$HEIGHT" -le 541 ] || fail "client area $WIDTH x $HEIGHT"
+        [ -n "$(find_colour $fuselage "${WIDTH}x${HEIGHT}+0+0")" ] && fail "a plane before the start"
+
+        xdotool key F3
+        wait_for 10 "string.txt" export_written "$work/cwd/string.txt"
+        expect_export "$work/cwd/string.txt"
+        [ "$(ls "$work/cwd")" = string.txt ] || fail "other files beside string.txt: $(ls "$work/cwd")"
+
+        xdotool key space
+        wait_for 10 "the plane" plane_shown "$w"
+        first=$plane_row
+        [ "$(pixel 143 437)" = 000000 ] || fail "the star still shows"
+        # A pixel every 36 ms: 5 pixels higher in well under 5 s.
+        wait_for 5 "the plane to climb" plane_above "$w" $((first - 5))
+        cp "$last" "$shots/game.png"
+
+        close_window "$main_window"
+        expect_exit_zero 10
+        expect_no_windows
+        ;;
+    export-read-only)
+        # A read-only string.txt is not replaced: the error box says so, the
+        # file keeps its content, nothing is left beside it, and the game
+        # goes on. Writable again, it is replaced by the deal.
+        printf 'old list\r\nkeep me\r\n' >"$work/old.txt"
+        cp "$work/old.txt" "$work/cwd/string.txt"
+        chmod a-w "$work/cwd/string.txt"
+        start_game
+        wait_for $first_window "the introduction box" is_shown "$intro"
+        xdotool key Return
+        wait_for 10 "the window" is_shown "$main_window"
+        w=$(window_id "$main_window")
+        wait_for 10 "the start scene" start_scene_shown "$w"
+        xdotool key F3
+        wait_for 10 "the error box" is_shown "$error_box"
+        wait_for 10 "the error box's icon, red with a white cross" error_box_drawn
+        [ -n "$(find_colour 000000 "$((WIDTH - 60))x40+60+10")" ] || fail "no message"
+        xdotool key Return
+        wait_for 10 "the error box to close" is_gone "$error_box"
+        cmp -s "$work/old.txt" "$work/cwd/string.txt" || fail "string.txt was changed"
+        [ "$(ls "$work/cwd")" = string.txt ] || fail "files left beside string.txt: $(ls "$work/cwd")"
+        # The loop goes on: the space bar (the second key of the entry) climbs.
+        xdotool key space
+        wait_for 10 "the climb after the error" plane_shown "$w"
+        chmod u+w "$work/cwd/string.txt"
+        xdotool key F3
+        wait_for 10 "string.txt replaced" export_written "$work/cwd/string.txt"
+        expect_export "$work/cwd/string.txt"
+        [ "$(ls "$work/cwd")" = string.txt ] || fail "files left beside string.txt: $(ls "$work/cwd")"
+        close_window "$main_window"
+        expect_exit_zero 10
+        expect_no_windows
+        ;;
+    texts)
+        # The texts look the same as in the Linux game: the umlauts of the
+        # introduction, the umlauts and quotes of the landing box, the labels
+        # of the pairs ("F2" in quotes). Both games play the same way in this
+        # Xvfb: Left at once, so that the fifteenth error lands the flight.
+        linux_game=${WF_LINUX_GAME:-}
+        if [ -z "$linux_game" ] || [ ! -x "$linux_game" ]; then
+            echo "skipped: no Linux game to compare with (WF_LINUX_GAME='$linux_game')"
+            exit 77
+        fi
+        # $1: linux or windows; $2: the Linux game, or nothing for the Windows one.
+        # Each window is given the keyboard before its keys, as a click would:
+        # the first game's end leaves the X server's focus nowhere.
+        play_to_the_tree() {
+            start_game "${2:-}"
+            wait_for $first_window "the introduction box" is_shown "$intro"
+            box=$(window_id "$intro")
+            wait_for 10 "the introduction box drawn" shoot_settled "$box" "$1-intro"
+            xdotool windowfocus "$box" key Return
+            wait_for 10 "the window" is_shown "$main_window"
+            w=$(window_id "$main_window")
+            wait_for 10 "the start scene" start_scene_shown "$w"
+            xdotool windowfocus "$w" key Left
+            wait_for 60 "the landing box" is_shown "$intro"
+            box=$(window_id "$intro")
+            wait_for 10 "the landing box drawn" shoot_settled "$box" "$1-landing"
+            xdotool windowfocus "$box" key Return
+            wait_for 10 "the landing box to close" is_gone "$intro"
+            wait_for 10 "the tree" tree_shown "$w" "$1-pairs"
+            if [ "$1" = linux ]; then
+                kill -TERM "$game_pid" # ends the game as the close button does
+            else
+                close_window "$main_window"
+            fi
+            expect_exit_zero 10
+        }
+        tree_shown() {
+            shoot_settled "$1" "$2" && pixels_match <<'EOF'
+460 485 C0C0C0 Label4 on silver
+EOF
+        }
+        # $1: what; the Windows picture must equal the Linux one.
+        same() {
+            local a=$shots/linux-$1.png b=$shots/windows-$1.png diff
+            [ "$(identify -format %wx%h "$a")" = "$(identify -format %wx%h "$b")" ] ||
+                fail "the $1 is $(identify -format %wx%h "$b") on Windows, $(identify -format %wx%h "$a") on Linux"
+            diff=$(compare -metric AE "$a" "$b" "$shots/diff-$1.png" 2>&1 || true)
+            [ "$diff" = 0 ] || fail "the $1 differs from Linux's in $diff pixels (diff-$1.png)"
+        }
+        play_to_the_tree linux "$linux_game"
+        play_to_the_tree windows
+        same intro
+        same landing
+        # The pairs scene in the area every component lies in.
+        for os in linux windows; do
+            convert "$shots/$os-pairs.png" -crop 596x505+0+0 +repage "$shots/$os-scene.png"
+        done
+        same scene
+        ;;
+    *)
+        fail "unknown case"
+        ;;
+esac
+echo "ok ($case_name)"
