@@ -31,6 +31,7 @@ licenses/FreeType.txt|The FreeType Project LICENSE
 licenses/HarfBuzz.txt|HarfBuzz is licensed under the so-called "Old MIT" license
 licenses/Liberation-Fonts.txt|LIBERATION font software
 licenses/GPL-2.txt|GNU GENERAL PUBLIC LICENSE
+LICENSE.txt|MIT License
 TABLE
 # The README reads well in Notepad: Windows line ends.
 [ "$(grep -c $'\r$' "$dir/README.txt")" -eq "$(wc -l <"$dir/README.txt")" ] ||
