@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the game need.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|windows|web]
+#   run      build and run the game
+#   test     everything the tests need, the Windows and web builds' included
+#   windows  cross-building for Windows (scripts/deps-windows.sh) and running under wine
+#   web      building for the web with Emscripten (scripts/deps-web.sh)
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
@@ -8,11 +12,21 @@ build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev lib
                 libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
                clang-format)
+# SDL2, FreeType, HarfBuzz and SDL2_ttf for Windows and the web are built from
+# Debian's source packages (dpkg-dev unpacks them); the Windows programs run
+# under wine in Xvfb, the web ones under node.
+windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posix wine64 xvfb xauth)
+web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs)
+# What `test` adds for the Windows and web builds.
+cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}")
 
-packages=("${build_packages[@]}")
-if [ "${1:-run}" = "test" ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    run) packages=("${build_packages[@]}") ;;
+    test) packages=("${build_packages[@]}" "${test_packages[@]}" "${cross_test_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
+    web) packages=("${web_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|windows|web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
