@@ -60,16 +60,17 @@ function keyFor(symbol) {
     return /[A-Z]/.test(symbol) ? `Key${symbol}` : `Digit${symbol}`;
 }
 
-// How long the page takes to answer a script call, the slowest of `n`, in ms.
-async function slowestAnswer(page, n) {
-    let slowest = 0;
+// Script calls made while the game pauses: whether each was answered while
+// the pause was still on (a blocked page would answer only after it), and the
+// slowest answer in ms.
+async function answersDuringPause(page, n) {
+    let slowest = 0, allInPause = true;
     for (let i = 0; i < n; ++i) {
         const t0 = performance.now();
-        await page.evaluate(() => document.title);
+        allInPause = allInPause && await page.evaluate(() => Module.wf.status.pausing);
         slowest = Math.max(slowest, performance.now() - t0);
-        await sleep(20);
     }
-    return slowest;
+    return {slowest, allInPause};
 }
 
 async function thePage(browser, url) {
@@ -125,6 +126,7 @@ async function aWholeGame(browser, url, downloads) {
 
     // The page held up for two seconds, as a hidden tab's timers are: the
     // climb goes on where it was, without making up the 55 ticks it missed.
+    const t0 = performance.now();
     const held = topmostChange(await canvasPixels(page), start, 80, 205, 596);
     await page.evaluate(() => {
         const t = performance.now();
@@ -134,8 +136,10 @@ async function aWholeGame(browser, url, downloads) {
     });
     await sleep(100);
     const resumed = topmostChange(await canvasPixels(page), start, 80, 205, 596);
-    check((await status(page)).pauses === 0 && held - resumed >= 1 && held - resumed <= 10,
-          `after the page was held up, the climb goes on without catching up (${held - resumed} rows)`);
+    // The ticks the time outside the hold-up allows, one after it, and one to spare.
+    const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
+    check((await status(page)).pauses === 0 && held - resumed >= 1 && held - resumed <= allowed,
+          `after the page was held up, the climb goes on without catching up (${held - resumed} rows, at most ${allowed})`);
 
     // Steering: Left sends the plane off the track; the fifteenth error lands it.
     await page.keyboard.press('ArrowLeft');
@@ -163,13 +167,14 @@ async function aWholeGame(browser, url, downloads) {
     const pausesBefore = (await status(page)).pauses;
     await page.keyboard.press('F2');
     await until(page, `s.pausing && s.pauses > ${pausesBefore}`);
-    const slowest = await slowestAnswer(page, 10);
+    const answers = await answersDuringPause(page, 5);
     await keys(page, [keyFor(symbols[30]), keyFor(symbols[31])]);
     const inPause = await status(page);
     const duringPause = await canvasPixels(page);
     check(inPause.pausing && inPause.pauses === pausesBefore + 1,
           'the last pair is typed while the help replay pauses');
-    check(slowest < 50, `the page answers script calls during the pause (slowest ${slowest.toFixed(1)} ms)`);
+    check(answers.allInPause,
+          `the page answers script calls during the pause (the slowest in ${answers.slowest.toFixed(1)} ms)`);
     await until(page, '!s.pausing');
     await sleep(300);
     const after = await canvasPixels(page);
