@@ -9,6 +9,7 @@ WIN_BUILD := build-windows
 
 .PHONY: run test build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
 	bench-window screenshots fuzz soak windows windows-test
+.PHONY: web serve-web test-web bench-web screenshot-web
 
 # Builds the game alone, then starts it.
 run: deps
@@ -35,12 +36,14 @@ build-sanitize: deps-test
 
 # Every test, first in the release build, then again with address and
 # undefined-behaviour sanitizers (the window tests start their own Xvfb), a
-# one-minute run of the game's fuzzer, and the Windows build under Wine.
+# one-minute run of the game's fuzzer, the Windows build under Wine, and the web
+# page in Chromium.
 test: deps-test
 	cmake --workflow --preset release
 	cmake --workflow --preset sanitize
 	scripts/fuzz-game.sh smoke
 	$(MAKE) windows-test
+	scripts/test-web.sh $(BUILD)
 
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
 # HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
@@ -55,6 +58,36 @@ windows: deps-windows
 windows-test: deps-test windows
 	cmake --build --preset windows
 	ctest --preset windows
+
+# The web page: build-web/web/ for any static server, build-web/weihnachtsflug.html
+# to open from disk. The libraries it needs are built once into ~/.cache/weihnachtsflug.
+web:
+	@scripts/install-deps.sh web
+	scripts/configure-web.sh
+	cmake --build --preset web
+	@echo "The page: build-web/web/ (for a static server), build-web/weihnachtsflug.html (one file)"
+
+# Serves the page on this machine: make serve-web PORT=8000
+PORT ?= 8000
+serve-web: web
+	@echo "The game in the browser: http://127.0.0.1:$(PORT)/"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build-web/web
+
+# The web page's tests alone (they are part of make test).
+test-web: deps-test
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target web_reference
+	scripts/test-web.sh $(BUILD)
+
+# The README's picture of the web page, from headless Chromium.
+screenshot-web: deps-test web
+	scripts/puppeteer.sh
+	node tests/web/screenshot.mjs build-web/web docs/web.png
+
+# Figures of the web page in headless Chromium: download size, time to the
+# first box, idle CPU, tick intervals over a minute of flight (about 2 minutes).
+bench-web: deps-test
+	scripts/bench-web.sh
 
 # A longer fuzzing campaign: make fuzz MINUTES=30
 MINUTES ?= 30
@@ -84,7 +117,7 @@ screenshots: deps-test build
 	scripts/screenshots.sh $(BUILD)/weihnachtsflug docs
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD) build-web
 
 # The Debian package, written to build/: weihnachtsflug_<version>_<arch>.deb
 .PHONY: package

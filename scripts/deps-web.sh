@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/deps-common.sh"
 
 # Raise when a build option changes: a new prefix is built next time.
-revision=1
+revision=2
 prefix=$(wf_prefix web "$revision")
 wf_done "$prefix" && exit 0
 wf_lock "$prefix" && exit 0
@@ -32,6 +32,12 @@ cmake_cmd=(cmake -DCMAKE_TOOLCHAIN_FILE="$wf_repo/cmake/emscripten.cmake" -DWF_D
 wf_cmake_build sdl2 "$wf_src_sdl2" "${cmake_cmd[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_CCACHE=OFF -DSDL_PTHREADS=OFF
 
-wf_build_font_libraries "${cmake_cmd[@]}"
+# The page carries these libraries to every player: FreeType with only the
+# modules that open and draw TrueType fonts, HarfBuzz in its lean
+# configuration (no AAT, CFF, colour, drawing or variations). The game's text
+# still comes out with the desktop's pixels (tests/web checks it).
+wf_build_font_libraries "${cmake_cmd[@]}" \
+    "-DCMAKE_C_FLAGS=-include $wf_repo/cmake/web-freetype-modules.h -I$wf_repo/cmake" \
+    "-DCMAKE_CXX_FLAGS=-DHB_LEAN -DHB_MINI"
 
 wf_finish "$prefix"

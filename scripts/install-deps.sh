@@ -18,9 +18,11 @@ test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
 # Debian's source packages (dpkg-dev unpacks them); the Windows programs run
 # under wine in Xvfb, the web ones under node.
 windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posix wine64 xvfb xauth)
-web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs)
-# What `test` adds for the Windows and web builds.
-cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}")
+# The web page's fonts are cut down to Windows-1252 with pyftsubset (fonttools).
+web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs fonttools python3)
+# What `test` adds for the Windows and web builds; the page is tested in
+# Debian's Chromium, driven by puppeteer-core from npm.
+cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}" chromium)
 
 case "${1:-run}" in
     run) packages=("${build_packages[@]}") ;;
@@ -36,6 +38,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# npm comes with some builds of node; Debian's own node needs its npm package.
+if [ "${1:-run}" = test ] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "scene/fonts.h"
+#include "scene/message_box_face.h"
 
 namespace scene {
 
@@ -18,10 +19,6 @@ class BoxBystander {
   public:
     virtual ~BoxBystander() = default;
     virtual void onOtherEvent(const SDL_Event& event) = 0;
-};
-
-struct BoxStyle {
-    bool errorIcon = false;
 };
 
 // Shows the box and returns when the player has closed it. `text` and

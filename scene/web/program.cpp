@@ -1,0 +1,56 @@
+#include "scene/web/program.h"
+
+#include <emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include "scene/cp1252.h"
+#include "scene/event_loop.h"
+#include "scene/texts.h"
+#include "scene/web/canvas_window.h"
+#include "scene/web/web_platform.h"
+
+// Shows `message` (UTF-8) in the page, where the canvas cannot show it.
+EM_JS(void, wf_page_error, (const char* message), { Module.wf.pageError(UTF8ToString(message)); });
+
+namespace scene {
+namespace {
+
+void pageError(std::string_view message) {
+    wf_page_error(cp1252ToUtf8(std::string(message) + ".").c_str());
+}
+
+void run(const HandlerFactory& makeHandlers, const WebHooks& hooks) {
+    Form form;
+    CanvasWindow window(form);
+    WebPlatform platform(window, texts::kProgramName, hooks.pausing);
+    try {
+        const std::unique_ptr<FormHandlers> handlers = makeHandlers(form, platform);
+        EventLoop loop(form, *handlers, platform, platform);
+        // The introduction box shows before the window does.
+        loop.create();
+        window.show();
+        platform.present();
+        loop.run();
+    } catch (const std::exception& error) {
+        platform.showError(error.what());
+    } catch (...) {
+        platform.showError(texts::kUnknownError);
+    }
+}
+
+}  // namespace
+
+int runProgram(const HandlerFactory& makeHandlers, const WebHooks& hooks) {
+    try {
+        run(makeHandlers, hooks);
+    } catch (const std::exception& error) {
+        pageError(error.what());
+    } catch (...) {
+        pageError(texts::kUnknownError);
+    }
+    return 0;
+}
+
+}  // namespace scene

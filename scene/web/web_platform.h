@@ -1,0 +1,70 @@
+#pragma once
+// The game in a web page: the canvas, the browser's keys and monotonic clock
+// feed the event loop, and the game's effects (repaint at once, pause,
+// message box, the export) act on the page. The page (page.js) keeps the
+// canvas's key and pointer events in order until the game takes them; the
+// game's waits and pauses sleep without blocking the browser (Asyncify), so
+// the page stays responsive, and a wait ends early when input comes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/event_loop.h"
+#include "scene/ports.h"
+#include "scene/web/canvas_window.h"
+#include "scene/web/web_keys.h"
+
+namespace scene {
+
+class WebPlatform final : public Platform, public EventSource, public ErrorBox {
+  public:
+    // `programName` is the error box's caption; `pausing`, if set, is told
+    // when each pause begins.
+    WebPlatform(CanvasWindow& window, std::string_view programName,
+                std::function<void(int)> pausing = {});
+
+    // Platform
+    void repaintPicture(const Component& picture) override;
+    void repaintWindow() override;
+    void pause(int milliseconds) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    // The browser's calendar time, or the page address's `seconds` parameter
+    // where a test fixes the deal.
+    std::int64_t calendarSeconds() override;
+    // A download of `bytes` under the name `name`, through the browser.
+    void writeFile(std::string_view name, std::string_view bytes) override;
+
+    // EventSource: the browser's monotonic clock; what the last handler
+    // changed goes on the canvas before the next event is taken.
+    Time now() override;
+    std::optional<InputEvent> poll() override;
+    bool wait(std::optional<Time> deadline) override;
+
+    // ErrorBox: the message with a full stop, an error icon, the program's name.
+    void showError(std::string_view message) override;
+
+    // Puts what changed in the window model on the canvas.
+    void present();
+
+  private:
+    // One event of the page's queue.
+    struct PageEvent {
+        enum class Type { Key, PointerDown, PointerUp } type = Type::Key;
+        KeyEvent key;
+        int x = 0;
+        int y = 0;
+    };
+    std::optional<PageEvent> takeEvent();
+    void runBox(std::string_view text, std::string_view caption, BoxStyle style);
+    void flush();
+
+    CanvasWindow& window_;
+    std::string programName_;
+    std::function<void(int)> pausing_;
+    KeyRouter router_;
+    std::vector<std::uint32_t> rgba_;  // the canvas's pixels as the page takes them
+};
+
+}  // namespace scene

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs puppeteer-core for the web page's tests and benchmark into
+# tests/web/node_modules, exactly as tests/web/package-lock.json pins it (from
+# the npm registry); again only when the lock file has changed since.
+set -euo pipefail
+cd "$(dirname "$0")/../tests/web"
+if ! cmp -s package-lock.json node_modules/.package-lock.json.installed 2>/dev/null; then
+    npm ci --no-audit --no-fund --loglevel=error
+    cp package-lock.json node_modules/.package-lock.json.installed
+fi

@@ -1,0 +1,308 @@
+// The web page in Debian's Chromium: what it shows, the keys, a whole game
+// from the introduction box to the win, and the single file from disk. The
+// canvas is compared pixel for pixel with the frames tests/web/web_reference
+// drew natively for the same calendar seconds. Run by scripts/test-web.sh:
+//
+//   node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>
+//
+// Prints one line per check and exits with 1 if any failed.
+import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
+
+import {canvasPixels, difference, launch, readPng, serve, settle, status, until} from './browser.mjs';
+
+const [folder, single, referenceDir, seconds, scratch] = process.argv.slice(2);
+if (!scratch) {
+    console.error('usage: node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>');
+    process.exit(2);
+}
+
+let failed = 0;
+function check(condition, what) {
+    console.log(`${condition ? 'ok' : 'not ok'} - ${what}`);
+    if (!condition) ++failed;
+    return condition;
+}
+
+// The canvas equals the reference frame `name`; a differing canvas is saved beside it.
+async function frameIs(page, name, what) {
+    await settle(page);
+    const reference = readPng(join(referenceDir, `${name}.png`));
+    const canvas = await canvasPixels(page);
+    const d = difference(canvas, reference.rgba, reference.width);
+    if (d.count) {
+        const shot = join(scratch, `canvas-${name}.png`);
+        await (await page.$('#spiel')).screenshot({path: shot});
+        console.log(`#   ${d.count} pixels differ, the first at ${d.first.x}, ${d.first.y}; canvas: ${shot}`);
+    }
+    return check(d.count === 0, `${what}: the canvas equals the native frame ${name}.png`);
+}
+
+// The topmost canvas row in columns x0..x1 that differs from `base`.
+function topmostChange(pixels, base, x0, x1, width) {
+    for (let i = 0; i < pixels.length; i += 4) {
+        const x = (i / 4) % width;
+        if (x < x0 || x > x1) continue;
+        if (pixels[i] !== base[i] || pixels[i + 1] !== base[i + 1] || pixels[i + 2] !== base[i + 2]) {
+            return Math.floor(i / 4 / width);
+        }
+    }
+    return null;
+}
+
+async function keys(page, list) {
+    for (const k of list) await page.keyboard.press(k);
+}
+
+// The key puppeteer presses for a symbol of the deal ("1" to "9", "A" to "W").
+function keyFor(symbol) {
+    return /[A-Z]/.test(symbol) ? `Key${symbol}` : `Digit${symbol}`;
+}
+
+// Script calls made while the game pauses: whether each was answered while
+// the pause was still on (a blocked page would answer only after it), and the
+// slowest answer in ms.
+async function answersDuringPause(page, n) {
+    let slowest = 0, allInPause = true;
+    for (let i = 0; i < n; ++i) {
+        const t0 = performance.now();
+        allInPause = allInPause && await page.evaluate(() => Module.wf.status.pausing);
+        slowest = Math.max(slowest, performance.now() - t0);
+    }
+    return {slowest, allInPause};
+}
+
+async function thePage(browser, url) {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    const facts = await page.evaluate(() => {
+        const canvas = document.getElementById('spiel');
+        const icon = document.querySelector('link[rel=icon]');
+        return {
+            lang: document.documentElement.lang,
+            title: document.title,
+            icon: icon ? icon.href.slice(0, 30) : '',
+            size: [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight],
+            rendering: getComputedStyle(canvas).imageRendering,
+            focused: document.activeElement === canvas,
+        };
+    });
+    check(facts.lang === 'de' && facts.title === 'von Tovald Brennhag',
+          `the page is German and titled "von Tovald Brennhag" (${facts.lang}, ${facts.title})`);
+    check(facts.icon.startsWith('data:image/x-icon;base64,'), 'the icon is built into the page');
+    check(facts.size.join() === '596,505,596,505', `one canvas of the client size (${facts.size})`);
+    check(facts.rendering === 'pixelated', 'zoomed, the canvas keeps its pixels crisp');
+    check(facts.focused, 'the canvas has the keyboard focus on load');
+    const foreign = requests.filter((r) => !r.startsWith(url) && !r.startsWith('data:'));
+    check(foreign.length === 0, `nothing is loaded from elsewhere (${foreign.join(' ') || 'none'})`);
+    await page.close();
+}
+
+async function aWholeGame(browser, url, downloads) {
+    const page = await browser.newPage();
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    await frameIs(page, 'intro', 'the introduction box on the black canvas');
+
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await frameIs(page, 'start', 'Enter closes the box; the approach scene');
+    const start = await canvasPixels(page);
+
+    // The climb: the plane rises, one pixel a tick.
+    await page.keyboard.press('Space');
+    await sleep(400);
+    const first = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    await sleep(400);
+    const second = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    check(first !== null && second !== null && first - second > 1,
+          `Space climbs: the plane's top from row ${first} to row ${second}`);
+
+    // The page held up for two seconds, as a hidden tab's timers are: the
+    // climb goes on where it was, without making up the 55 ticks it missed.
+    const t0 = performance.now();
+    const held = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    await page.evaluate(() => {
+        const t = performance.now();
+        while (performance.now() - t < 2000) {
+            // nothing runs meanwhile
+        }
+    });
+    await sleep(100);
+    const resumed = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    // The ticks the time outside the hold-up allows, one after it, and one to spare.
+    const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
+    check((await status(page)).pauses === 0 && held - resumed >= 1 && held - resumed <= allowed,
+          `after the page was held up, the climb goes on without catching up (${held - resumed} rows, at most ${allowed})`);
+
+    // Steering: Left sends the plane off the track; the fifteenth error lands it.
+    await page.keyboard.press('ArrowLeft');
+    await until(page, "s.box === 'Anflug' && s.boxes === 2", 90000);
+    const s = await status(page);
+    check(s.pauses === 15, `fifteen errors, each a pause, then the landing box (${s.pauses} pauses)`);
+    await frameIs(page, 'landing', 'the landing box');
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await frameIs(page, 'pairs', 'Enter closes it; the pairs scene');
+
+    // F3: the deal as a download.
+    await page.keyboard.press('F3');
+    await page.keyboard.press('Escape');
+    const file = join(downloads, 'string.txt');
+    for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(50);
+    const deal = existsSync(file) ? readFileSync(file) : Buffer.alloc(0);
+    const expected = readFileSync(join(referenceDir, 'string.txt'));
+    check(deal.length === 96 && deal.equals(expected),
+          `F3 downloads string.txt: the deal, 96 bytes with CR LF (${deal.length} bytes)`);
+    const symbols = deal.toString('latin1').split('\r\n').slice(0, 32);
+
+    // The pairs typed from it; the last one during the pause of the help replay.
+    for (let m = 0; m < 15; ++m) await keys(page, [keyFor(symbols[2 * m]), keyFor(symbols[2 * m + 1])]);
+    const pausesBefore = (await status(page)).pauses;
+    await page.keyboard.press('F2');
+    await until(page, `s.pausing && s.pauses > ${pausesBefore}`);
+    const answers = await answersDuringPause(page, 5);
+    await keys(page, [keyFor(symbols[30]), keyFor(symbols[31])]);
+    const inPause = await status(page);
+    const duringPause = await canvasPixels(page);
+    check(inPause.pausing && inPause.pauses === pausesBefore + 1,
+          'the last pair is typed while the help replay pauses');
+    check(answers.allInPause,
+          `the page answers script calls during the pause (the slowest in ${answers.slowest.toFixed(1)} ms)`);
+    await until(page, '!s.pausing');
+    await sleep(300);
+    const after = await canvasPixels(page);
+    // Above the tree, where the star comes: black until the last pair is in.
+    const black = (p) => {
+        for (let y = 0; y < 40; ++y) {
+            for (let x = 135; x < 268; ++x) {
+                const i = (y * 596 + x) * 4;
+                if (p[i] || p[i + 1] || p[i + 2]) return false;
+            }
+        }
+        return true;
+    };
+    check(black(duringPause) && !black(after),
+          'the keys typed during the pause act after it: then the star comes onto the tree');
+    await frameIs(page, 'win', 'the greeting and the star on the tree');
+
+    // An export the browser refuses: the standard error box in the canvas.
+    await page.evaluate(() => {
+        URL.createObjectURL = () => {
+            throw new Error('refused');
+        };
+    });
+    await page.keyboard.press('F3');
+    await until(page, "s.box === 'Weihnachtsflug'");
+    await frameIs(page, 'error', 'a refused download shows the error box');
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await page.close();
+}
+
+async function theKeysAreTheGames(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    await page.evaluate(() => {
+        window.prevented = {};
+        window.addEventListener('keydown', (e) => { window.prevented[e.code] = e.defaultPrevented; });
+    });
+    // Inside the introduction box: these keys are only consumed.
+    const game = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'F2', 'F3', 'F9', 'Tab', 'KeyA',
+                  'Digit1', 'PageDown', 'Backspace'];
+    await keys(page, [...game, 'F12']);
+    const prevented = await page.evaluate(() => window.prevented);
+    const missed = game.filter((k) => prevented[k] !== true);
+    check(missed.length === 0, `the browser does nothing else with the game's keys (${missed.join(' ') || 'all held back'})`);
+    check(prevented.F12 === false, 'the browser keeps F12');
+    check((await status(page)).box === 'Anflug', 'other keys do not close the box');
+    // Space closes it when it comes up again.
+    await page.keyboard.down('Space');
+    await sleep(100);
+    check((await status(page)).box === 'Anflug', 'Space does not close the box on its press');
+    await page.keyboard.up('Space');
+    await until(page, 's.box === null', 5000);
+    check(true, 'Space closes the box on its release');
+    await page.close();
+}
+
+async function focusAndPointer(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    const hint = () => page.evaluate(() => getComputedStyle(document.getElementById('hinweis')).visibility);
+    check(await hint() === 'hidden', 'no hint while the canvas has the focus');
+    await page.mouse.click(5, 5);  // the page beside the canvas
+    check(await hint() === 'visible', 'the hint shows when the canvas has lost the focus');
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('spiel').getBoundingClientRect();
+        return {x: r.left, y: r.top};
+    });
+    // The OK button of the introduction box, at its bottom right (see intro.png).
+    await page.mouse.click(box.x + 510, box.y + 340);
+    check(await page.evaluate(() => document.activeElement.id) === 'spiel' && await hint() === 'hidden',
+          'a click gives the canvas the focus again');
+    await until(page, 's.box === null', 5000);
+    check(true, 'a click on OK closes the box');
+    await page.close();
+}
+
+async function theFolderFromDisk(browser) {
+    const page = await browser.newPage();
+    await page.goto(`file://${resolve(folder)}/index.html`);
+    await page.waitForFunction(() => document.getElementById('hinweis').className === 'fehler',
+                               {timeout: 10000});
+    const text = await page.evaluate(() => document.getElementById('hinweis').textContent);
+    check(text.includes('weihnachtsflug.html'),
+          `the folder's page opened from disk says to open the single file instead ("${text}")`);
+    await page.close();
+}
+
+async function theSingleFile(browser) {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(`file://${resolve(single)}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    await frameIs(page, 'intro', 'the single file, opened from disk, shows the introduction box');
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await frameIs(page, 'start', 'and the approach scene after it');
+    const foreign = requests.filter((r) => !r.startsWith('file:') && !r.startsWith('data:'));
+    check(foreign.length === 0, `it loads nothing but itself (${foreign.join(' ') || 'none'})`);
+    await page.close();
+}
+
+const browser = await launch();
+const server = await serve(folder);
+try {
+    const downloads = mkdtempSync(join(scratch, 'downloads-'));
+    for (const [name, run] of [
+        ['the page', () => thePage(browser, server.url)],
+        ['the keys', () => theKeysAreTheGames(browser, server.url)],
+        ['focus and pointer', () => focusAndPointer(browser, server.url)],
+        ['a whole game', () => aWholeGame(browser, server.url, downloads)],
+        ['the single file', () => theSingleFile(browser)],
+        ['the folder from disk', () => theFolderFromDisk(browser)],
+    ]) {
+        console.log(`# ${name}`);
+        try {
+            await run();
+        } catch (error) {
+            check(false, `${name}: ${error.message}`);
+        }
+    }
+} finally {
+    server.stop();
+    await browser.close();
+}
+console.log(failed ? `${failed} check(s) failed` : 'all checks passed');
+writeFileSync(join(scratch, 'result'), failed ? 'failed\n' : 'passed\n');
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,223 @@
+// The web page's keys: the virtual-key codes the game gets for the browser's
+// key events on the layouts players have (US, German QWERTZ, French AZERTY
+// and a Cyrillic one), and who gets each key while a message box is open.
+#include "scene/web/web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scene {
+namespace {
+
+struct Press {
+    const char* code;  // KeyboardEvent.code: the position, named after the US layout
+    const char* key;   // KeyboardEvent.key: what the layout puts on it
+    std::uint16_t vk;
+};
+
+// The codes are written as Windows numbers them, not through scene/keys.h,
+// so that a wrong number there shows here too.
+constexpr Press kPresses[] = {
+    // The keys of the game.
+    {"Space", " ", 32},
+    {"ArrowLeft", "ArrowLeft", 37},
+    {"ArrowUp", "ArrowUp", 38},
+    {"ArrowRight", "ArrowRight", 39},
+    {"ArrowDown", "ArrowDown", 40},
+    {"F2", "F2", 113},
+    {"F3", "F3", 114},
+    {"F9", "F9", 120},
+    {"F1", "F1", 112},
+    {"F12", "F12", 123},
+    {"F13", "F13", 124},
+    {"F24", "F24", 135},
+    {"Digit1", "1", 49},
+    {"Digit9", "9", 57},
+    {"Digit0", "0", 48},
+    {"KeyA", "a", 65},
+    {"KeyW", "w", 87},
+    {"KeyX", "x", 88},
+    {"KeyZ", "z", 90},
+    // Shift or Caps Lock change the character, not the key.
+    {"KeyA", "A", 65},
+    {"Digit1", "!", 49},
+    // The keypad digits are not the symbol keys, with Num Lock or without.
+    {"Numpad0", "0", 96},
+    {"Numpad5", "5", 101},
+    {"Numpad9", "9", 105},
+    {"Numpad1", "End", 97},
+    {"NumpadEnter", "Enter", 13},
+    {"NumpadAdd", "+", 107},
+    {"NumpadDecimal", ",", 110},
+    // Editing, navigation and the modifiers, left and right alike.
+    {"Enter", "Enter", 13},
+    {"Escape", "Escape", 27},
+    {"Tab", "Tab", 9},
+    {"Backspace", "Backspace", 8},
+    {"ShiftLeft", "Shift", 16},
+    {"ShiftRight", "Shift", 16},
+    {"ControlLeft", "Control", 17},
+    {"ControlRight", "Control", 17},
+    {"AltLeft", "Alt", 18},
+    {"AltRight", "AltGraph", 18},
+    {"MetaLeft", "Meta", 91},
+    {"Insert", "Insert", 45},
+    {"Delete", "Delete", 46},
+    {"Home", "Home", 36},
+    {"End", "End", 35},
+    {"PageUp", "PageUp", 33},
+    {"PageDown", "PageDown", 34},
+    {"CapsLock", "CapsLock", 20},
+    {"ContextMenu", "ContextMenu", 93},
+    // US punctuation.
+    {"Semicolon", ";", 186},
+    {"Equal", "=", 187},
+    {"Comma", ",", 188},
+    {"Minus", "-", 189},
+    {"Period", ".", 190},
+    {"Slash", "/", 191},
+    {"Backquote", "`", 192},
+    {"BracketLeft", "[", 219},
+    {"Backslash", "\\", 220},
+    {"BracketRight", "]", 221},
+    {"Quote", "'", 222},
+    // German QWERTZ: Y and Z swapped by their letters; + and - by their character.
+    {"KeyY", "z", 90},
+    {"KeyZ", "y", 89},
+    {"BracketRight", "+", 187},
+    {"Slash", "-", 189},
+    {"BracketLeft", "\xC3\xBC", 219},  // ü
+    {"Minus", "\xC3\x9F", 189},        // ß
+    {"IntlBackslash", "<", 226},
+    {"Equal", "Dead", 187},  // the accent key
+    // French AZERTY: letters by their letter, the digit row by position, the
+    // comma on the M position is a comma.
+    {"KeyQ", "a", 65},
+    {"KeyA", "q", 81},
+    {"KeyZ", "w", 87},
+    {"Semicolon", "m", 77},
+    {"KeyM", ",", 188},
+    {"Digit1", "&", 49},
+    {"Digit2", "\xC3\xA9", 50},  // é
+    {"Digit0", "\xC3\xA0", 48},  // à
+    // Russian: the letter of the key's position.
+    {"KeyA", "\xD1\x84", 65},          // ф
+    {"KeyW", "\xD1\x86", 87},          // ц
+    {"BracketLeft", "\xD1\x85", 219},  // х
+    // Keys without a code still send one, so that they count.
+    {"", "Unidentified", 0xFF},
+    {"IntlRo", "\\", 0xFF},
+};
+
+TEST(WebKeysTest, EveryPressGetsTheWindowsCodeOfItsKey) {
+    for (const Press& p : kPresses) {
+        EXPECT_EQ(webVirtualKey(p.code, p.key), p.vk) << p.code << " / " << p.key;
+    }
+}
+
+TEST(WebKeysTest, OnlyTheDigitAndLetterKeysAreSymbolKeys) {
+    // The game's symbol keys are the codes 49 to 87; no other key may land
+    // there, whatever the layout puts on it.
+    std::vector<std::string> codes = {
+        "Space",   "Enter",        "Tab",   "Numpad1",   "NumpadAdd",     "Minus",
+        "Comma",   "Period",       "Quote", "Semicolon", "IntlBackslash", "IntlRo",
+        "IntlYen", "Lang1",        "F1",    "F10",       "F25",           "Fn",
+        "ArrowUp", "Unidentified", ""};
+    for (int d = 0; d <= 9; ++d) codes.push_back("Digit" + std::to_string(d));
+    for (char c = 'A'; c <= 'Z'; ++c) codes.push_back(std::string("Key") + c);
+    for (const std::string& code : codes) {
+        for (const char* key : {"", "Dead", ",", "\xD0\xB6", "F5", "Process"}) {
+            const std::uint16_t vk = webVirtualKey(code, key);
+            const bool positional = code.rfind("Key", 0) == 0 || code.rfind("Digit", 0) == 0;
+            if (vk >= 49 && vk <= 87) {
+                EXPECT_TRUE(positional) << code << " gives " << vk;
+            }
+            EXPECT_FALSE(vk >= 58 && vk <= 64) << code << " gives " << vk;
+            EXPECT_NE(vk, 0) << code << " gives no code";
+        }
+    }
+}
+
+KeyEvent down(std::uint16_t key) {
+    return {true, false, key};
+}
+KeyEvent repeat(std::uint16_t key) {
+    return {true, true, key};
+}
+KeyEvent up(std::uint16_t key) {
+    return {false, false, key};
+}
+
+// One step of a scripted run: the event, and whether a box is open for it.
+struct Step {
+    KeyEvent event;
+    bool boxOpen;
+};
+
+// What becomes of each event: the box closes ("close"), the game gets the
+// press ("game"), or nobody ("-").
+std::vector<std::string> route(const std::vector<Step>& steps) {
+    KeyRouter router;
+    std::vector<std::string> out;
+    bool wasOpen = false;
+    for (const Step& s : steps) {
+        if (s.boxOpen && !wasOpen) router.boxOpened();
+        wasOpen = s.boxOpen;
+        if (s.boxOpen) {
+            out.push_back(router.forBox(s.event) ? "close" : "-");
+            if (out.back() == "close") wasOpen = false;
+        } else {
+            const std::optional<std::uint16_t> key = router.forGame(s.event);
+            out.push_back(key ? "game " + std::to_string(*key) : "-");
+        }
+    }
+    return out;
+}
+
+TEST(WebKeysTest, AMessageBoxTakesItsKeysByTheDesktopsRule) {
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Enter closes on its press; its release and repeats do not reach the game",
+         {{down(13), true},
+          {repeat(13), false},
+          {repeat(13), false},
+          {up(13), false},
+          {down(13), false}},
+         {"close", "-", "-", "-", "game 13"}},
+        {"Esc closes on its press",
+         {{down(27), true}, {up(27), false}, {down(32), false}},
+         {"close", "-", "game 32"}},
+        {"Space closes on its release, not on its press or repeats",
+         {{down(32), true}, {repeat(32), true}, {up(32), true}, {down(32), false}},
+         {"-", "-", "close", "game 32"}},
+        {"a Space pressed before the box opened does not close it by its release",
+         {{down(32), false}, {up(32), true}, {down(32), true}, {up(32), true}},
+         {"game 32", "-", "-", "close"}},
+        {"every other key is consumed, and only the box's keys",
+         {{down(65), true},
+          {up(65), true},
+          {down(37), true},
+          {repeat(37), true},
+          {down(13), true},
+          {repeat(37), false},
+          {up(37), false}},
+         {"-", "-", "-", "-", "close", "game 37", "-"}},
+        {"the key that closed a box does not close the next one by its repeats",
+         {{down(13), true}, {repeat(13), true}, {up(13), true}, {down(13), true}},
+         {"close", "-", "-", "close"}},
+        {"a key held in the game goes on for the game",
+         {{down(39), false}, {repeat(39), false}, {up(39), false}},
+         {"game 39", "game 39", "-"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(route(c.steps), c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace scene
