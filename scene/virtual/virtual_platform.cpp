@@ -47,6 +47,7 @@ void VirtualPlatform::pause(int milliseconds) {
 }
 
 void VirtualPlatform::messageBox(std::string_view text, std::string_view caption) {
+    if (boxesFail_) throw std::runtime_error("cannot open a message box");
     const Time opened = now_;
     boxes_.push_back({now_, std::string(text), std::string(caption)});
     // Keys typed while the box is open go to the box, not to the game; keys

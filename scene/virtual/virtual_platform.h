@@ -31,6 +31,9 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     void stopAt(Time end) { stopAt_ = end; }
     // How long the player takes to close a message box (default: at once).
     void setBoxTime(Time t) { boxTime_ = t; }
+    // While set, a message box cannot be shown: messageBox() throws, as a
+    // window system that refuses the window would make it.
+    void setBoxesFail(bool fail) { boxesFail_ = fail; }
     // Whether repaints keep a copy of the screen (off for benchmarks).
     void setRecordScreens(bool on) { recordScreens_ = on; }
     // Makes the clock jump, as a handler that takes time would.
@@ -94,6 +97,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     std::int64_t calendarSeconds_;
     Time now_{};
     Time boxTime_{};
+    bool boxesFail_ = false;
     std::optional<Time> stopAt_;
     bool recordScreens_ = true;
     std::deque<Scripted> script_;
