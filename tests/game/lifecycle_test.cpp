@@ -76,6 +76,19 @@ TEST(Lifecycle, KeysTypedWhileTheIntroductionIsOpenGoToTheBox) {
     EXPECT_EQ(run.game.state.keyCount, 1);
 }
 
+TEST(Lifecycle, TheKeyThatClosedTheIntroductionIsTheBoxsUntilLetGo) {
+    // Enter closes the box on its press; its repeats while it is held must
+    // not reach the game, which then gets only the Shift typed afterwards.
+    scene::HeadlessRun run;
+    run.platform.setBoxTime(ms(60000));
+    run.platform.hold(ms(300), vk::Return, ms(1200));
+    run.platform.press(ms(2000), vk::Shift);
+    run.start();
+    runUntil(run, ms(3000));
+    EXPECT_EQ(run.game.state.keyCode, 16);
+    EXPECT_EQ(run.game.state.keyCount, 1);
+}
+
 TEST(Lifecycle, AStartUpThatEndedEarlyLeavesAGameThatGoesOn) {
     // The introduction box cannot be shown: the start-up ends at once with the
     // error box, before it makes the lists. The game then plays without them:
