@@ -61,7 +61,8 @@ void SdlPlatform::handle(const SDL_Event& e) {
             // Repeats of a held key are presses too.
             if (e.key.windowID == window_.id()) {
                 queue_.push_back(
-                    {InputEvent::Type::Key, virtualKey(e.key.keysym.sym, e.key.keysym.scancode)});
+                    {InputEvent::Type::Key, virtualKey(e.key.keysym.sym, e.key.keysym.scancode,
+                                                       (e.key.keysym.mod & KMOD_NUM) != 0)});
             }
             break;
         case SDL_QUIT:  // SIGINT or SIGTERM: ends the game like the close button
