@@ -22,6 +22,9 @@ namespace {
 // the nanosecond, and SDL only reads what came.
 constexpr Time kPreciseStretch = std::chrono::microseconds(1500);
 
+// Longer than the wait before a held key repeats, on any keyboard settings.
+constexpr Uint32 kRepeatGap = 1000;
+
 void sleepUntil(Time deadline) {
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(deadline.count() / 1000000000);
@@ -36,6 +39,11 @@ int sdlTimeout(Time span) {
     return static_cast<int>(std::clamp<long long>(ms, 1, 1 << 30));
 }
 
+bool drivenBy(std::string_view driver) {
+    const char* current = SDL_GetCurrentVideoDriver();
+    return current != nullptr && driver == current;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
@@ -43,7 +51,8 @@ SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
     : window_(window),
       programName_(programName),
       pausing_(std::move(pausing)),
-      connection_(x11Connection(window.window())) {}
+      connection_(x11Connection(window.window())),
+      systemRepeats_(!drivenBy("wayland")) {}
 
 Time SdlPlatform::now() {
     timespec ts{};
@@ -58,22 +67,39 @@ std::int64_t SdlPlatform::calendarSeconds() {
 void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-            // Repeats of a held key are presses too.
-            if (e.key.windowID == window_.id()) {
-                queue_.push_back(
-                    {InputEvent::Type::Key, virtualKey(e.key.keysym.sym, e.key.keysym.scancode,
-                                                       (e.key.keysym.mod & KMOD_NUM) != 0)});
+        case SDL_KEYUP: {
+            if (e.key.windowID != window_.id()) break;
+            if (boxKeyHeld_ && e.key.keysym.scancode == boxKeyHeld_->scancode) {
+                // The repeats and the release of the key that closed a box are
+                // the box's. SDL lets go of every key when a window goes, so
+                // the window system's repeats that follow may come as new
+                // presses, and the release may never come: a press after a
+                // pause longer than any repeat's is a new one.
+                if (e.type == SDL_KEYUP) {
+                    boxKeyHeld_.reset();
+                    break;
+                }
+                if (e.key.timestamp - boxKeyHeld_->last <= kRepeatGap) {
+                    boxKeyHeld_->last = e.key.timestamp;
+                    break;
+                }
+                boxKeyHeld_.reset();
             }
+            // Repeats of a held key are presses too; releases wait only for a box.
+            const BoxKey key = boxKeyOf(e.key);
+            queue_.push_back({{InputEvent::Type::Key, key.key}, key.kind, e.key.keysym.scancode});
             break;
+        }
         case SDL_QUIT:  // SIGINT or SIGTERM: ends the game like the close button
-            queue_.push_back({InputEvent::Type::Close, 0});
+            queue_.push_back({{InputEvent::Type::Close, 0}});
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != window_.id()) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    queue_.push_back({InputEvent::Type::Close, 0});
+                    queue_.push_back({{InputEvent::Type::Close, 0}});
                     break;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -122,17 +148,26 @@ void SdlPlatform::sleepForEvents(std::optional<Time> until) {
     if (ppoll(&fd, 1, until ? &left : nullptr, nullptr) != 0) drain();
 }
 
+void SdlPlatform::dropLeadingReleases() {
+    while (!queue_.empty() && queue_.front().input.type == InputEvent::Type::Key &&
+           queue_.front().kind == BoxKey::Kind::Release) {
+        queue_.pop_front();
+    }
+}
+
 std::optional<InputEvent> SdlPlatform::poll() {
     window_.present();
     drain();
+    dropLeadingReleases();
     if (queue_.empty()) return std::nullopt;
-    const InputEvent event = queue_.front();
+    const InputEvent event = queue_.front().input;
     queue_.pop_front();
     return event;
 }
 
 bool SdlPlatform::wait(std::optional<Time> deadline) {
     window_.present();
+    dropLeadingReleases();
     while (queue_.empty()) {
         if (deadline && *deadline <= now()) break;
         if (deadline && connection_ < 0 && *deadline - now() <= kPreciseStretch) {
@@ -143,6 +178,7 @@ bool SdlPlatform::wait(std::optional<Time> deadline) {
         sleepForEvents(deadline && connection_ < 0
                            ? std::optional<Time>(*deadline - kPreciseStretch)
                            : deadline);
+        dropLeadingReleases();
     }
     return true;
 }
@@ -169,12 +205,31 @@ void SdlPlatform::pause(int milliseconds) {
     }
 }
 
-void SdlPlatform::messageBox(std::string_view text, std::string_view caption) {
+void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxStyle style) {
     // A modal box's loop paints the windows behind it: what the handler has
     // changed so far shows while the box is open (the landing hides the approach).
     window_.present();
-    runMessageBox(window_.fonts(), window_.window(), text, caption, BoxStyle{}, *this);
+    // Every key the game has not handled yet goes to the box; close requests
+    // wait for the game.
+    drain();
+    std::vector<WaitingKey> waiting;
+    std::deque<Queued> closes;
+    for (const Queued& q : queue_) {
+        if (q.input.type == InputEvent::Type::Key) {
+            waiting.push_back({{q.kind, q.input.key}, q.scancode});
+        } else {
+            closes.push_back(q);
+        }
+    }
+    queue_ = std::move(closes);
+    const std::optional<SDL_Scancode> held =
+        runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, waiting);
+    if (held && systemRepeats_) boxKeyHeld_ = HeldKey{*held, SDL_GetTicks()};
     drainedAt_ = kStale;  // the box's windows came and went
+}
+
+void SdlPlatform::messageBox(std::string_view text, std::string_view caption) {
+    openBox(text, caption, BoxStyle{});
 }
 
 void SdlPlatform::writeFile(std::string_view name, std::string_view bytes) {
@@ -182,10 +237,7 @@ void SdlPlatform::writeFile(std::string_view name, std::string_view bytes) {
 }
 
 void SdlPlatform::showError(std::string_view message) {
-    const std::string text = std::string(message) + ".";
-    window_.present();
-    runMessageBox(window_.fonts(), window_.window(), text, programName_, BoxStyle{true}, *this);
-    drainedAt_ = kStale;
+    openBox(std::string(message) + ".", programName_, BoxStyle{true});
 }
 
 }  // namespace scene
