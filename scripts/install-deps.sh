@@ -6,10 +6,14 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
                 libgtest-dev libbenchmark-dev)
+# libdecor's plugin draws the window's title bar and close button on Wayland
+# desktops whose compositor leaves that to the program (GNOME, Weston).
+run_packages=(libdecor-0-plugin-1-cairo)
+# weston: the Wayland window tests run the game under it, nested in Xvfb.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format)
+               clang-format weston)
 
-packages=("${build_packages[@]}")
+packages=("${build_packages[@]}" "${run_packages[@]}")
 if [ "${1:-run}" = "test" ]; then
     packages+=("${test_packages[@]}")
 fi

@@ -93,6 +93,33 @@ start_scene() {
 EOF
 }
 
+# Left at once: the plane leaves the track, and every tick is an error that
+# shows the star at the plane and pauses 1.5 s; each tick moves the plane,
+# and with it the next error's star, by a pixel. Counting the errors by the
+# star's way since the first, this presses the key $1 in the pause of the
+# fifteenth error, which ends in the landing box.
+last_pause() {
+    local first= star errors=0 deadline=$((SECONDS + 40))
+    shoot "$w"
+    local start_star
+    start_star=$(find_colour FFFF7F 400x541+0+0)
+    xdotool key Left
+    while [ "$errors" -lt 15 ]; do
+        [ $SECONDS -lt $deadline ] || fail "only $errors errors within 40 s"
+        is_shown "$intro" && fail "the landing box came after $errors errors seen"
+        shoot "$w"
+        star=$(find_colour FFFF7F 400x541+0+0)
+        [ -n "$star" ] && [ "$star" != "$start_star" ] || continue
+        [ -n "$first" ] || first=$star
+        [[ $first =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local x1=${BASH_REMATCH[1]} y1=${BASH_REMATCH[2]}
+        [[ $star =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local dx=$((BASH_REMATCH[1] - x1)) dy=$((BASH_REMATCH[2] - y1))
+        errors=$((1 + ${dx#-} + ${dy#-}))
+    done
+    xdotool key "$1"
+}
+
 main_window="von Tovald Brennhag"
 intro="Anflug"
 
@@ -359,6 +386,71 @@ EOF
         done
         [ -s "$file" ] || fail "F3 was a second key: the count of keys was odd"
         # Closing after the win.
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-space)
+        # Space held 1.2 s on the introduction box: the box closes when the
+        # key is let go, and the key's repeats are the box's, so the star
+        # still stands at the foot of the runway and no plane has started.
+        start_game "$game"
+        wait_window "$intro" >/dev/null
+        xdotool keydown space
+        sleep 0.8
+        held=yes
+        is_shown "$intro" || held=
+        sleep 0.4
+        xdotool keyup space
+        [ -n "$held" ] || fail "the box closed on the press of the space bar"
+        wait_gone "$intro"
+        w=$(wait_window "$main_window")
+        # Nothing may happen now: a repeat that reached the game would climb.
+        for _ in $(seq 5); do
+            sleep 0.2
+            shoot "$w" after
+            start_scene
+            [ -z "$(find_colour $fuselage 622x541+0+0)" ] || fail "the plane started"
+        done
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-steer)
+        # Left pressed in the pause of the fifteenth error, which ends in the
+        # landing box, is the box's. Had it reached the game after the box,
+        # the plane would drift on, hidden by the tree, into further errors
+        # and pauses, and as a key of the two-key entry it would make the next
+        # F3 a second key, which writes nothing.
+        start_playing "$game"
+        last_pause Left
+        wait_window "$intro" 10 >/dev/null
+        xdotool key Return
+        wait_gone "$intro"
+        xdotool key F3
+        file=$work/cwd/string.txt
+        for _ in $(seq 40); do
+            [ -s "$file" ] && break
+            sleep 0.05
+        done
+        [ -s "$file" ] || fail "F3 after the landing box wrote nothing: Left reached the game"
+        for _ in $(seq 10); do
+            is_shown "$intro" && fail "a second landing box"
+            sleep 0.1
+        done
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-enter)
+        # Enter pressed in the pause of the fifteenth error closes the landing
+        # box as it opens: it never shows, and the pairs scene follows.
+        start_playing "$game"
+        last_pause Return
+        for _ in $(seq 40); do
+            is_shown "$intro" && fail "the landing box showed"
+            shoot "$w" pairs
+            [ -n "$(find_colour 008000 425x465+8+40)" ] && break
+            sleep 0.1
+        done
+        [ -n "$(find_colour 008000 425x465+8+40)" ] || fail "no pairs scene"
         "$closer" "$w"
         expect_exit_zero 10
         ;;
