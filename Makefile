@@ -5,7 +5,7 @@
 BUILD := build
 SAN_BUILD := build-sanitize
 
-.PHONY: run test build build-sanitize deps deps-test clean assets contact-sheet bench bench-window screenshots fuzz soak
+.PHONY: run test build build-sanitize deps deps-test clean assets contact-sheet bench bench-window bench-window-wayland screenshots fuzz soak
 
 # Builds the game alone, then starts it.
 run: deps
@@ -57,6 +57,10 @@ bench: build
 # Figures of the real window under Xvfb: timer intervals, CPU, screen updates (about 4 minutes).
 bench-window: deps-test build
 	scripts/bench-window.sh $(BUILD)
+
+# The same figures on SDL's Wayland driver, under Weston nested in Xvfb.
+bench-window-wayland: deps-test build
+	scripts/bench-window.sh $(BUILD) wayland
 
 # The README's pictures of the two phases, taken from the real game under Xvfb.
 screenshots: deps-test build
