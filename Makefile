@@ -8,7 +8,7 @@ SAN_BUILD := build-sanitize
 WIN_BUILD := build-windows
 
 .PHONY: run test build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
-	bench-window screenshots fuzz soak windows windows-test
+	bench-window bench-window-wayland screenshots fuzz soak windows windows-test
 .PHONY: web serve-web test-web bench-web screenshot-web
 
 # Builds the game alone, then starts it.
@@ -111,6 +111,10 @@ bench: build
 # Figures of the real window under Xvfb: timer intervals, CPU, screen updates (about 4 minutes).
 bench-window: deps-test build
 	scripts/bench-window.sh $(BUILD)
+
+# The same figures on SDL's Wayland driver, under Weston nested in Xvfb.
+bench-window-wayland: deps-test build
+	scripts/bench-window.sh $(BUILD) wayland
 
 # The README's pictures of the two phases, taken from the real game under Xvfb.
 screenshots: deps-test build

@@ -14,7 +14,8 @@
 // keys during that pause with xdotool, and checks what follows the pause.
 //
 // Usage: window_bench [SECONDS]   (default 120; the X server's pid may be
-// given in WF_XVFB_PID to measure its CPU too)
+// given in WF_XVFB_PID, a Wayland compositor's in WF_WESTON_PID, to measure
+// their CPU too)
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,7 +149,8 @@ class Recorder final : public scene::FormHandlers {
                     phase_ = Phase::Running;
                     runStart_ = start;
                     cpuStart_ = cpuOf("self");
-                    xvfbStart_ = xvfbCpu();
+                    xvfbStart_ = serverCpu("WF_XVFB_PID");
+                    westonStart_ = serverCpu("WF_WESTON_PID");
                 }
                 break;
             case Phase::Running:
@@ -156,7 +158,8 @@ class Recorder final : public scene::FormHandlers {
                     phase_ = Phase::OffTrack;
                     runEnd_ = start;
                     cpuEnd_ = cpuOf("self");
-                    xvfbEnd_ = xvfbCpu();
+                    xvfbEnd_ = serverCpu("WF_XVFB_PID");
+                    westonEnd_ = serverCpu("WF_WESTON_PID");
                 }
                 break;
             default:
@@ -196,8 +199,8 @@ class Recorder final : public scene::FormHandlers {
         }
     }
 
-    std::optional<Time> xvfbCpu() const {
-        const char* pid = std::getenv("WF_XVFB_PID");
+    static std::optional<Time> serverCpu(const char* pidVariable) {
+        const char* pid = std::getenv(pidVariable);
         if (pid == nullptr || *pid == '\0') return std::nullopt;
         return cpuOf(pid);
     }
@@ -229,7 +232,7 @@ class Recorder final : public scene::FormHandlers {
     Time runFor_;
     Phase phase_ = Phase::Waiting;
     Time runStart_{}, runEnd_{}, afterPause_{};
-    std::optional<Time> cpuStart_, cpuEnd_, xvfbStart_, xvfbEnd_;
+    std::optional<Time> cpuStart_, cpuEnd_, xvfbStart_, xvfbEnd_, westonStart_, westonEnd_;
     bool sentOff_ = false;
     bool typed_ = false;
     pid_t typist_ = -1;
@@ -332,6 +335,10 @@ void Recorder::report() const {
     if (xvfbStart_ && xvfbEnd_) {
         std::printf("CPU of the X server (Xvfb) meanwhile:  %.3f%% of a core\n",
                     100.0 * ms(*xvfbEnd_ - *xvfbStart_) / ms(runEnd_ - runStart_));
+    }
+    if (westonStart_ && westonEnd_) {
+        std::printf("CPU of the compositor (Weston) meanwhile:  %.3f%% of a core\n",
+                    100.0 * ms(*westonEnd_ - *westonStart_) / ms(runEnd_ - runStart_));
     }
 
     // The pause off the track: keys typed during it come after it, in order;

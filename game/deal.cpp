@@ -14,9 +14,12 @@ std::int32_t Game::RandomBelow(std::int32_t n) {
 }
 
 void Game::DealBaubles() {
-    StringList& indices = *state.dealIndexList;
-    StringList& keys = *state.dealKeyList;
-    StringList& symbols = *state.dealSymbolList;
+    // Without the lists (a start-up that ended before making them) the deal
+    // is drawn all the same, into lists of its own that go with it.
+    StringList ownIndices, ownKeys, ownSymbols;
+    StringList& indices = state.dealIndexList ? *state.dealIndexList : ownIndices;
+    StringList& keys = state.dealKeyList ? *state.dealKeyList : ownKeys;
+    StringList& symbols = state.dealSymbolList ? *state.dealSymbolList : ownSymbols;
     indices.clear();
     keys.clear();
     symbols.clear();

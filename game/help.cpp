@@ -7,12 +7,15 @@ namespace game {
 void Game::ShowHelp() {
     scene::Form& form = Form1;
     if (state.helpReveal) {
+        const StringList& symbols = listOrEmpty(state.dealSymbolList);
         for (std::int32_t k = 0; k < 32; k += 2) {
             if (state.found[static_cast<std::size_t>(k)]) continue;
-            form.Label2().caption = (*state.dealSymbolList)[static_cast<std::size_t>(k)];
+            // Without a deal there is no pair to show.
+            if (static_cast<std::size_t>(k) + 1 >= symbols.count()) break;
+            form.Label2().caption = symbols[static_cast<std::size_t>(k)];
             state.firstPos = k;
             PaintFirstBauble();
-            form.Label3().caption = (*state.dealSymbolList)[static_cast<std::size_t>(k + 1)];
+            form.Label3().caption = symbols[static_cast<std::size_t>(k + 1)];
             state.secondPos = k + 1;
             PaintSecondBauble();
             platform_.repaintWindow();

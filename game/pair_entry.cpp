@@ -10,23 +10,25 @@ namespace texts = scene::texts;
 namespace {
 
 // The symbol at `pos` for a label; the caption stays as it was for a key
-// that names no symbol (codes 58 to 64).
+// that names no symbol (codes 58 to 64, or any key without a deal).
 void showSymbol(scene::Component& label, const StringList& symbols, std::int32_t pos) {
-    if (pos >= 0) label.caption = symbols[static_cast<std::size_t>(pos)];
+    if (pos >= 0 && static_cast<std::size_t>(pos) < symbols.count()) {
+        label.caption = symbols[static_cast<std::size_t>(pos)];
+    }
 }
 
 }  // namespace
 
 void Game::PickFirst(std::uint16_t keyCode) {
     state.firstKeyText = std::to_string(keyCode);
-    state.firstPos = state.dealKeyList->find(state.firstKeyText);
-    showSymbol(Form1.Label2(), *state.dealSymbolList, state.firstPos);
+    state.firstPos = listOrEmpty(state.dealKeyList).find(state.firstKeyText);
+    showSymbol(Form1.Label2(), listOrEmpty(state.dealSymbolList), state.firstPos);
 }
 
 void Game::PickSecond(std::uint16_t keyCode) {
     state.secondKeyText = std::to_string(keyCode);
-    state.secondPos = state.dealKeyList->find(state.secondKeyText);
-    showSymbol(Form1.Label3(), *state.dealSymbolList, state.secondPos);
+    state.secondPos = listOrEmpty(state.dealKeyList).find(state.secondKeyText);
+    showSymbol(Form1.Label3(), listOrEmpty(state.dealSymbolList), state.secondPos);
 
     const bool accepted =
         state.firstPos >= 0 && state.firstPos % 2 == 0 && state.secondPos == state.firstPos + 1;
@@ -54,7 +56,7 @@ void Game::WinScan() {
 }
 
 void Game::SaveSymbolList() {
-    state.dealSymbolList->saveToFile(platform_, texts::kSymbolFile);
+    listOrEmpty(state.dealSymbolList).saveToFile(platform_, texts::kSymbolFile);
 }
 
 }  // namespace game

@@ -32,6 +32,11 @@ int StringList::find(std::string_view text) const {
     return -1;
 }
 
+const StringList& listOrEmpty(const std::unique_ptr<StringList>& list) {
+    static const StringList empty;
+    return list ? *list : empty;
+}
+
 void StringList::saveToFile(scene::Platform& platform, std::string_view name) const {
     std::string content;
     for (const std::string& item : items_) {

@@ -3,6 +3,7 @@
 // An ordered list of texts: append, clear, read by index, find the first equal
 // entry, and save as lines ended by CR LF.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,10 @@ class StringList {
   private:
     std::vector<std::string> items_;
 };
+
+// The list, or an empty one where there is none: a start-up that ended early
+// at an error (the introduction box could not be shown) made no lists, and
+// the game goes on without them rather than failing at the next tick.
+const StringList& listOrEmpty(const std::unique_ptr<StringList>& list);
 
 }  // namespace game

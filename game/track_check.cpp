@@ -25,7 +25,7 @@ void Game::CheckTrack() {
     state.rowText = cellNumberText(state.cellRow);
     state.colText = cellNumberText(state.cellCol);
 
-    if (state.trackList->find(state.colText + "--" + state.rowText) == -1) {
+    if (listOrEmpty(state.trackList).find(state.colText + "--" + state.rowText) == -1) {
         form.ImageR().visible = false;
         form.ImageL().visible = false;
         form.ImageS().left = wrapAdd(state.planeX, flight::kStarLeft);

@@ -5,7 +5,9 @@
 #  2. window_bench: tick intervals of the three timers, the screen update of
 #     a plane step, the CPU of the game and the X server while all three
 #     timers run, and the keys typed during a pause.
-# Usage: scripts/bench-window.sh [BUILD-DIR]   (default build; needs -DWF_BENCH=ON)
+# With "wayland" the same figures on SDL's Wayland driver, under Weston nested
+# in the Xvfb (scripts/with-weston.sh), with the compositor's CPU as well.
+# Usage: scripts/bench-window.sh [BUILD-DIR] [wayland]   (default build; needs -DWF_BENCH=ON)
 # WF_BENCH_IDLE_SECONDS (60) and WF_BENCH_TIMER_SECONDS (120) set the durations.
 # WF_BENCH_REALTIME=1 runs the game, the benchmark and the X server with the
 # real-time policy SCHED_FIFO (root only), so that on a shared machine other
@@ -26,7 +28,30 @@ fail() {
     exit 1
 }
 source "$root/scripts/xwindow.sh"
-inside_xvfb "$0" "$build"
+source "$root/scripts/screen.sh"
+wayland=
+if [ "${2:-}" = wayland ]; then
+    wayland=yes
+    [ -n "${WAYLAND_DISPLAY:-}" ] || exec "$root/scripts/with-weston.sh" "$0" "$build" wayland
+else
+    inside_xvfb "$0" "$build"
+fi
+
+# The introduction box, closed with Enter, then the window: its X id in w.
+# Under Wayland the box and the window are found in screenshots.
+open_window() {
+    if [ -n "$wayland" ]; then
+        wait_box
+        xdotool key Return
+        wait_box_gone
+        wait_start_scene
+    else
+        wait_for_window Anflug >/dev/null
+        xdotool key Return
+        w=$(wait_for_window "von Tovald Brennhag")
+        wait_until -m "the game's first picture" first_picture "$w"
+    fi
+}
 
 idle_seconds=${WF_BENCH_IDLE_SECONDS:-60}
 timer_seconds=${WF_BENCH_TIMER_SECONDS:-120}
@@ -48,23 +73,29 @@ fi
 # Timing on a shared machine depends on what else runs: say how busy it was.
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 
-echo "== The real game, idle with its window open, ${idle_seconds} s"
+echo "== The real game, idle with its window open, ${idle_seconds} s${wayland:+ (Wayland, under Weston)}"
 "${run[@]}" "$game" >"$work/game.out" 2>&1 &
 game_pid=$!
-wait_for_window Anflug >/dev/null
-xdotool key Return
-w=$(wait_for_window "von Tovald Brennhag")
-wait_until -m "the game's first picture" first_picture "$w"
+open_window
 sleep 3  # a settling time after the start, part of how the idle CPU is measured
 c0=$(cpu_seconds "$game_pid") t0=$(date +%s%N)
+[ -n "$wayland" ] && s0=$(cpu_seconds "$WF_WESTON_PID")
 sleep "$idle_seconds"  # the measured time
 c1=$(cpu_seconds "$game_pid") t1=$(date +%s%N)
 awk -v c0="$c0" -v c1="$c1" -v t="$(((t1 - t0) / 1000000))" 'BEGIN {
     printf "CPU of the idle game: %.4f%% of a core (%.2f s of CPU in %.1f s)\n",
            100 * (c1 - c0) / (t / 1000), c1 - c0, t / 1000 }'
+if [ -n "$wayland" ]; then
+    awk -v c0="$s0" -v c1="$(cpu_seconds "$WF_WESTON_PID")" -v t="$(((t1 - t0) / 1000000))" 'BEGIN {
+        printf "CPU of the compositor (Weston) meanwhile: %.4f%% of a core\n", 100 * (c1 - c0) / (t / 1000) }'
+fi
 # Closed as the window manager's close button would, else by SIGTERM (the same path).
 close_window=$build/tests/desktop/close_window
-if [ -x "$close_window" ]; then "$close_window" "$w"; else kill -TERM "$game_pid"; fi
+if [ -z "$wayland" ] && [ -x "$close_window" ]; then
+    "$close_window" "$w"
+else
+    kill -TERM "$game_pid"
+fi
 rc=0
 wait "$game_pid" || rc=$?
 game_pid=
@@ -74,13 +105,14 @@ echo
 echo "== window_bench: all three timers for ${timer_seconds} s, then a pause off the track"
 "${run[@]}" "$bench" "$timer_seconds" >"$work/bench.out" 2>&1 &
 game_pid=$!
-wait_for_window Anflug >/dev/null
-xdotool key Return
-w=$(wait_for_window "von Tovald Brennhag")
-wait_until -m "the benchmark's first picture" first_picture "$w"
+open_window
 # Space starts the climb; once the plane shows, Left starts the drift timers too.
 xdotool key space
-wait_until -m "the plane on the runway" shot_shows "$w" has_colour 9F9F9F 200x541+0+0
+if [ -n "$wayland" ]; then
+    sleep 0.5  # under Weston the plane is not looked for: a fixed start of the climb
+else
+    wait_until -m "the plane on the runway" shot_shows "$w" has_colour 9F9F9F 200x541+0+0
+fi
 xdotool key Left
 rc=0
 wait "$game_pid" || rc=$?

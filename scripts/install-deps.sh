@@ -11,8 +11,12 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
                 libgtest-dev libbenchmark-dev)
+# libdecor's plugin draws the window's title bar and close button on Wayland
+# desktops whose compositor leaves that to the program (GNOME, Weston).
+run_packages=(libdecor-0-plugin-1-cairo)
+# weston: the Wayland window tests run the game under it, nested in Xvfb.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format
+               clang-format weston
                lintian desktop-file-utils appstream dpkg-dev file man-db)  # the package and its checks
 # SDL2, FreeType, HarfBuzz and SDL2_ttf for Windows and the web are built from
 # Debian's source packages (dpkg-dev unpacks them); the Windows programs run
@@ -25,8 +29,9 @@ web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs fonttools p
 cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}" chromium)
 
 case "${1:-run}" in
-    run) packages=("${build_packages[@]}") ;;
-    test) packages=("${build_packages[@]}" "${test_packages[@]}" "${cross_test_packages[@]}") ;;
+    run) packages=("${build_packages[@]}" "${run_packages[@]}") ;;
+    test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
+                    "${cross_test_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
     web) packages=("${web_packages[@]}") ;;
     *) echo "usage: $0 [run|test|windows|web]" >&2; exit 2 ;;

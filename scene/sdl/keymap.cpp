@@ -84,6 +84,16 @@ constexpr ScancodeKey kFixed[] = {
     {SDL_SCANCODE_AUDIOPLAY, vk::MediaPlayPause},
 };
 
+// The keypad with NumLock off: the navigation key printed beside each digit.
+constexpr ScancodeKey kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_0, vk::Insert},      {SDL_SCANCODE_KP_1, vk::End},
+    {SDL_SCANCODE_KP_2, vk::Down},        {SDL_SCANCODE_KP_3, vk::Next},
+    {SDL_SCANCODE_KP_4, vk::Left},        {SDL_SCANCODE_KP_5, vk::Clear},
+    {SDL_SCANCODE_KP_6, vk::Right},       {SDL_SCANCODE_KP_7, vk::Home},
+    {SDL_SCANCODE_KP_8, vk::Up},          {SDL_SCANCODE_KP_9, vk::Prior},
+    {SDL_SCANCODE_KP_PERIOD, vk::Delete},
+};
+
 // The punctuation keys by their position on the US layout.
 constexpr ScancodeKey kPunctuation[] = {
     {SDL_SCANCODE_SEMICOLON, vk::Oem1},
@@ -131,7 +141,7 @@ bool isLetterPosition(SDL_Scancode s) {
 
 }  // namespace
 
-std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode) {
+std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLock) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) {
         return vk::letter(static_cast<char>('A' + (keycode - SDLK_a)));
     }
@@ -140,6 +150,9 @@ std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode) {
     }
     if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) {
         return vk::function(13 + (scancode - SDL_SCANCODE_F13));
+    }
+    if (!numLock) {
+        if (const vk::Code code = find(kKeypadNavigation, scancode)) return code;
     }
     if (const vk::Code code = find(kFixed, scancode)) return code;
     if (const vk::Code code = markOnAnyLayout(keycode)) return code;

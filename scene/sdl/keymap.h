@@ -15,8 +15,11 @@ namespace scene {
 // the layout has no Latin letters. The digit row, the keypad, the function,
 // editing and modifier keys follow the position. Punctuation gives the OEM
 // codes of the US layout by position, except + , - . which Windows names by
-// their character on every layout. Called by the SDL window for every
-// key-down event, repeats included.
-std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode);
+// their character on every layout. The keypad's digits and its point give
+// their own codes with NumLock on and, as on Windows, the codes of the
+// navigation keys printed beside them with NumLock off (`numLock`: the state
+// SDL reports with the event). Called by the SDL window for every key event,
+// repeats included.
+std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLock);
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include "scene/cp1252.h"
 #include "scene/damage.h"
 #include "scene/sdl/sdl_error.h"
+#include "scene/sdl/show_deadline.h"
 #include "scene/texts.h"
 
 namespace scene {
@@ -32,9 +33,14 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
       renderer_(pictures_),
       presented_(form.components) {
     const std::string caption = cp1252ToUtf8(texts::kWindowCaption);
-    window_ =
-        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         Form::kWidth, Form::kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    {
+        const ShowDeadline deadline("create the window");
+        // High density allowed: on a scaled screen the window gets device
+        // pixels of its own, and the presenter draws every pixel as a square.
+        window_ = SDL_CreateWindow(
+            caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Form::kWidth,
+            Form::kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
     if (window_ == nullptr) throw SdlError("cannot create the window");
     id_ = SDL_GetWindowID(window_);
     SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
@@ -44,15 +50,27 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
         SDL_SetWindowIcon(window_, s);
         SDL_FreeSurface(s);
     }
+    presenter_.emplace(window_);
+    try {
+        const ShowDeadline deadline("create the window");
+        presenter_->prepare();
+    } catch (...) {
+        presenter_.reset();
+        SDL_DestroyWindow(window_);
+        throw;
+    }
 }
 
 MainWindow::~MainWindow() {
-    if (source_ != nullptr) SDL_FreeSurface(source_);
+    presenter_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
 void MainWindow::show() {
-    SDL_ShowWindow(window_);
+    {
+        const ShowDeadline deadline("show the window");
+        SDL_ShowWindow(window_);
+    }
     // The frame is known once the window is mapped. The outer size is 622 x 541
     // with it; without a window manager there is none and the client gets it all.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -68,17 +86,16 @@ void MainWindow::show() {
     SDL_SetWindowInputFocus(window_);
     shown_ = true;
     presented_ = form_.components;
+    // Drawn at once: a compositor shows a window only once it has a picture,
+    // and the first one is due now.
     redrawAll();
 }
 
-void MainWindow::fitBuffer() {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w == buffer_.width && h == buffer_.height && source_ != nullptr) return;
-    buffer_ = PixelBuffer(w, h);
-    if (source_ != nullptr) SDL_FreeSurface(source_);
-    source_ = surfaceOver(buffer_.pixels.data(), buffer_.width, buffer_.height);
-    if (source_ == nullptr) throw SdlError("cannot draw the window");
+bool MainWindow::fitBuffer() {
+    const Rect area = presenter_->area();
+    if (area.w == buffer_.width && area.h == buffer_.height) return false;
+    buffer_ = PixelBuffer(area.w, area.h);
+    return true;
 }
 
 void MainWindow::redrawAll() {
@@ -87,7 +104,7 @@ void MainWindow::redrawAll() {
     const Rect all = buffer_.bounds();
     renderer_.draw(presented_, buffer_, all);
     rects_.assign(1, all);
-    blit(rects_);
+    draw(rects_);
 }
 
 void MainWindow::present() {
@@ -96,39 +113,26 @@ void MainWindow::present() {
     const std::vector<Rect> damaged = damage(presented_, form_.components);
     if (damaged.empty()) return;
     presented_ = form_.components;
-    fitBuffer();
-    rects_.clear();
-    for (const Rect& d : damaged) {
-        const Rect r = intersect(d, buffer_.bounds());
-        if (r.empty()) continue;
-        renderer_.draw(presented_, buffer_, r);
-        rects_.push_back(r);
+    if (fitBuffer()) {
+        // Resized before the window system told us: the new buffer holds nothing yet.
+        redrawAll();
+    } else {
+        rects_.clear();
+        for (const Rect& d : damaged) {
+            const Rect r = intersect(d, buffer_.bounds());
+            if (r.empty()) continue;
+            renderer_.draw(presented_, buffer_, r);
+            rects_.push_back(r);
+        }
+        draw(rects_);
     }
-    blit(rects_);
     if (observer_) observer_(monotonicNow() - start, static_cast<int>(rects_.size()));
 }
 
-void MainWindow::blit(const std::vector<Rect>& rects) {
+void MainWindow::draw(const std::vector<Rect>& rects) {
     if (rects.empty()) return;
     ++updates_;
-    // Fetched every time: a resize replaces the window surface.
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (target == nullptr) throw SdlError("cannot draw the window");
-    const SDL_Rect surfaceRect{0, 0, target->w, target->h};
-    sdlRects_.clear();
-    for (const Rect& r : rects) {
-        const SDL_Rect wanted{r.x, r.y, r.w, r.h};
-        SDL_Rect clipped;
-        if (!SDL_IntersectRect(&wanted, &surfaceRect, &clipped)) continue;
-        SDL_Rect destination = clipped;
-        SDL_BlitSurface(source_, &clipped, target, &destination);
-        sdlRects_.push_back(clipped);
-    }
-    if (sdlRects_.empty()) return;
-    if (SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(),
-                                     static_cast<int>(sdlRects_.size())) != 0) {
-        throw SdlError("cannot update the window");
-    }
+    presenter_->present(buffer_, rects);
 }
 
 }  // namespace scene

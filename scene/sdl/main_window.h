@@ -2,12 +2,13 @@
 #pragma once
 // The game's window on the screen: the SDL window, the renderer, and a copy
 // of the window model as it was last put on the screen. Presenting draws only
-// what changed since then (the damage) into the window surface and updates
-// only those rectangles, so a plane step costs a blit of about its own size.
+// what changed since then (the damage) and hands only those rectangles to the
+// presenter, so a plane step costs a blit of about its own size.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "scene/asset_pictures.h"
@@ -15,6 +16,7 @@
 #include "scene/form.h"
 #include "scene/pixel_buffer.h"
 #include "scene/renderer.h"
+#include "scene/sdl/presenter.h"
 
 namespace scene {
 
@@ -32,7 +34,7 @@ class MainWindow {
 
     // Shows the window with the model as it is now, at an outer size of
     // 622 x 541 where the window manager reports its frame. Called once, after
-    // the start-up handler.
+    // the start-up handler. Throws SdlError when it cannot be drawn.
     void show();
 
     // Puts the model's changes since the last present on the screen. Called
@@ -41,7 +43,7 @@ class MainWindow {
     void present();
 
     // Draws the whole client area again as last presented. Called when the
-    // window was exposed, resized or restored, also during a pause.
+    // window was shown, exposed, resized or restored, also during a pause.
     void redrawAll();
 
     // How many times the window has sent pixels to the screen so far. Each
@@ -53,8 +55,10 @@ class MainWindow {
     Fonts& fonts() { return renderer_.fonts(); }
 
   private:
-    void fitBuffer();
-    void blit(const std::vector<Rect>& rects);
+    // Sizes the buffer to the window; true when it had to change (nothing
+    // of the old picture is in it then).
+    bool fitBuffer();
+    void draw(const std::vector<Rect>& rects);
 
     const Form& form_;
     PresentObserver observer_;
@@ -65,8 +69,7 @@ class MainWindow {
     PixelBuffer buffer_;
     Components presented_;
     std::vector<Rect> rects_;
-    std::vector<SDL_Rect> sdlRects_;
-    SDL_Surface* source_ = nullptr;  // over buffer_'s pixels
+    std::optional<Presenter> presenter_;
     std::uint64_t updates_ = 0;
     bool shown_ = false;
 };

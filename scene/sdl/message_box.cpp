@@ -2,11 +2,17 @@
 #include "scene/sdl/message_box.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
+#include "scene/sdl/keymap.h"
+#include "scene/sdl/presenter.h"
 #include "scene/sdl/sdl_error.h"
+#include "scene/sdl/show_deadline.h"
 
 namespace scene {
 namespace {
@@ -20,35 +26,44 @@ class Box {
           height_(face_.height()),
           button_(face_.button()) {
         const std::string title = cp1252ToUtf8(caption);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width_, height_, SDL_WINDOW_HIDDEN);
+        {
+            const ShowDeadline deadline("open a message box");
+            window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width_, height_,
+                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+        }
         if (window_ == nullptr) throw SdlError("cannot open a message box");
         if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
             SDL_GetWindowSize(owner, &ow, &oh);
-            SDL_SetWindowPosition(window_, ox + (ow - width_) / 2, oy + (oh - height_) / 2);
-            SDL_SetWindowModalFor(window_, owner);
+            SDL_SetWindowPosition(window(), ox + (ow - width_) / 2, oy + (oh - height_) / 2);
+            SDL_SetWindowModalFor(window(), owner);
         }
         buffer_ = PixelBuffer(width_, height_);
-        paint();
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+        presenter_.emplace(window());
+        {
+            const ShowDeadline deadline("open a message box");
+            presenter_->prepare();
+        }
+        {
+            const ShowDeadline deadline("show a message box");
+            SDL_ShowWindow(window());
+        }
+        SDL_RaiseWindow(window());
+        // Drawn at once: a compositor shows a window only once it has a
+        // picture; a box that cannot be drawn must not wait for a player
+        // who cannot see it.
+        show();
     }
-    ~Box() { SDL_DestroyWindow(window_); }
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
 
-    Uint32 id() const { return SDL_GetWindowID(window_); }
+    Uint32 id() const { return SDL_GetWindowID(window()); }
 
-    // Handles one of the box's own events; returns true when the box closes.
+    // Handles one of the box's own events but keys; returns true when the box closes.
     bool handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_KEYDOWN: {
-                const SDL_Keycode k = e.key.keysym.sym;
-                return k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE ||
-                       k == SDLK_ESCAPE;
-            }
             case SDL_MOUSEBUTTONDOWN:
                 pressed_ =
                     e.button.button == SDL_BUTTON_LEFT && button_.contains(e.button.x, e.button.y);
@@ -61,18 +76,31 @@ class Box {
                 return click;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    if (!focused_) {
-                        focused_ = true;
-                        SDL_SetWindowInputFocus(window_);
-                    }
-                    show();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        return true;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (!focused_) {
+                            focused_ = true;
+                            SDL_SetWindowInputFocus(window());
+                        }
+                        show();
+                        return false;
+                    default:
+                        return false;
                 }
-                return false;
             default:
                 return false;
         }
+    }
+
+    // The OK button looks pressed while Space is held on it.
+    void pressButton(bool down) {
+        if (down == pressed_) return;
+        pressed_ = down;
+        show();
     }
 
   private:
@@ -84,25 +112,27 @@ class Box {
         return std::max(200, BoxFace::textWidthWithin(screen.w * 6 / 10, style));
     }
 
+    SDL_Window* window() const { return window_.get(); }
+
     void paint() { face_.paint(buffer_, 0, 0, pressed_); }
 
+    // The box's whole picture, at the window's scale.
     void show() {
         paint();
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target == nullptr) return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            buffer_.pixels.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGB888);
-        if (source == nullptr) return;
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(window_);
+        presenter_->area();
+        presenter_->present(buffer_, {buffer_.bounds()});
     }
+
+    struct WindowDeleter {
+        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    };
 
     BoxFace face_;
     int width_ = 0;
     int height_ = 0;
     Rect button_;
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::optional<Presenter> presenter_;  // goes before the window
     PixelBuffer buffer_;
     bool pressed_ = false;
     bool focused_ = false;
@@ -110,9 +140,6 @@ class Box {
 
 Uint32 windowOf(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return e.key.windowID;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             return e.button.windowID;
@@ -123,38 +150,88 @@ Uint32 windowOf(const SDL_Event& e) {
     }
 }
 
+// The box's keys: the waiting ones, then those typed while it is open.
+class BoxKeyState {
+  public:
+    // Takes a key event; true once the box is closed.
+    bool take(const BoxKey& key, SDL_Scancode scancode) {
+        if (closed_) {
+            if (held_ && *held_ == scancode && key.kind == BoxKey::Kind::Release) held_.reset();
+        } else if (keys_.take(key)) {
+            closed_ = true;
+            if (key.kind != BoxKey::Kind::Release) held_ = scancode;
+        } else if (key.key == vk::Space) {
+            spaceDown_ = key.kind != BoxKey::Kind::Release;
+        }
+        return closed_;
+    }
+    bool closed() const { return closed_; }
+    bool spaceDown() const { return spaceDown_; }
+    std::optional<SDL_Scancode> held() const { return held_; }
+
+  private:
+    BoxKeys keys_;
+    bool closed_ = false;
+    bool spaceDown_ = false;
+    std::optional<SDL_Scancode> held_;
+};
+
 }  // namespace
 
-void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
-                   BoxStyle style, BoxBystander& bystander) {
-    {
+BoxKey boxKeyOf(const SDL_KeyboardEvent& key) {
+    const BoxKey::Kind kind = key.type == SDL_KEYUP ? BoxKey::Kind::Release
+                              : key.repeat != 0     ? BoxKey::Kind::Repeat
+                                                    : BoxKey::Kind::Press;
+    return {kind,
+            virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0)};
+}
+
+std::optional<SDL_Scancode> runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text,
+                                          std::string_view caption, BoxStyle style,
+                                          BoxBystander& bystander,
+                                          const std::vector<WaitingKey>& waiting) {
+    BoxKeyState keys;
+    for (const WaitingKey& w : waiting) keys.take(w.event, w.scancode);
+    if (!keys.closed()) {
         Box box(fonts, owner, text, caption, style);
         SDL_Event e;
-        while (SDL_WaitEvent(&e) == 1) {
+        while (!keys.closed() && SDL_WaitEvent(&e) == 1) {
             // SIGINT or SIGTERM: the box goes, and the game ends after the handler.
             if (e.type == SDL_QUIT) {
                 bystander.onOtherEvent(e);
                 break;
             }
-            if (windowOf(e) == box.id()) {
-                if (box.handle(e)) break;
+            // Keys typed while the box is open belong to the box, wherever the pointer is.
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                if (!keys.take(boxKeyOf(e.key), e.key.keysym.scancode)) {
+                    box.pressButton(keys.spaceDown());
+                }
                 continue;
             }
-            // Keys typed while the box is open belong to the box, wherever the pointer is.
-            if (e.type == SDL_KEYDOWN) {
+            if (windowOf(e) == box.id()) {
                 if (box.handle(e)) break;
                 continue;
             }
             bystander.onOtherEvent(e);
         }
-        // The box's key-ups and any other keys typed into it must not reach the game.
-        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        // Keys typed into the box before it went are the box's as well; among
+        // them may be the release of the key that closed it. Read before the
+        // window goes, whose going makes SDL let go of every key it knows.
+        SDL_PumpEvents();
+        SDL_Event queued[64];
+        int n = 0;
+        while ((n = SDL_PeepEvents(queued, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
+            for (int i = 0; i < n; ++i)
+                keys.take(boxKeyOf(queued[i].key), queued[i].key.keysym.scancode);
+        }
     }
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     // The keyboard goes back to the window the box was over; without a window
     // manager nobody else would give it back.
     if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
         SDL_SetWindowInputFocus(owner);
     }
+    return keys.held();
 }
 
 }  // namespace scene

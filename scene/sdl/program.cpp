@@ -12,6 +12,7 @@
 #include "scene/sdl/main_window.h"
 #include "scene/sdl/message_box.h"
 #include "scene/sdl/sdl_platform.h"
+#include "scene/sdl/show_deadline.h"
 #include "scene/texts.h"
 #ifdef WF_X11
 #include "scene/sdl/x11.h"
@@ -24,20 +25,24 @@ void say(std::string_view what) {
     std::fprintf(stderr, "weihnachtsflug: %.*s\n", static_cast<int>(what.size()), what.data());
 }
 
-// SDL settles for an invisible stand-in when it finds no screen; the game is
-// no use there, so that counts as no window. Returns why, or nothing.
+// SDL settles for an invisible stand-in when it finds no screen, or takes
+// one when told to; a game that waits for a player who cannot see it is no
+// use, so that counts as no window. Returns why, or nothing.
 std::string noScreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view current = driver != nullptr ? driver : "";
     if (current != "offscreen" && current != "dummy" && current != "evdev") return {};
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (asked != nullptr && *asked != '\0') return {};  // chosen on purpose
+    if (asked != nullptr && *asked != '\0') {
+        return std::string("cannot show a window: the video driver \"") + std::string(current) +
+               "\" has no screen";
+    }
     const char* display = SDL_getenv("DISPLAY");
     if (display != nullptr && *display != '\0') {
         return std::string("cannot open a window: cannot connect to the X display \"") + display +
                "\"";
     }
-    return "cannot open a window: no display (DISPLAY is not set)";
+    return "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
 class Nobody final : public BoxBystander {
@@ -75,9 +80,9 @@ void run(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
 
 int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     // Window updates go to a plain window surface, rectangle by rectangle,
-    // not through a GL texture; the same software path on every machine.
+    // not through a GL texture, where the driver has one (X11); where it has
+    // none (Wayland), the presenter draws through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // SDL 2.26 can miss events queued just before a timed wait without this.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     // Closing a message box is not closing the game.
@@ -85,7 +90,12 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
 #ifdef WF_X11
     tolerateLateWakeups();
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    int started = 0;
+    {
+        const ShowDeadline deadline("answer");
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
         say(std::string("cannot open a window: ") + SDL_GetError());
         return 0;
     }

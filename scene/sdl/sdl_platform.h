@@ -3,14 +3,17 @@
 // The real world of the game: SDL events on the real clock feed the event
 // loop, and the game's effects (repaint at once, pause, message box) act on
 // the real window. Key presses and close requests wait in our own queue, in
-// the order they came, whenever the game cannot take them (during a pause, a
-// help replay or a message box); meanwhile SDL's events are still pumped, so
-// the window is redrawn when exposed and answers the window manager.
+// the order they came, whenever the game cannot take them (during a pause or
+// a help replay); meanwhile SDL's events are still pumped, so the window is
+// redrawn when exposed and answers the window manager. When a message box
+// opens, every key still waiting goes to the box (scene/box_keys.h), and
+// the repeats and the release of the key that closed a box are the box's.
 #include <SDL.h>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "scene/event_loop.h"
@@ -53,6 +56,10 @@ class SdlPlatform final : public Platform,
     void onOtherEvent(const SDL_Event& event) override { handle(event); }
     // Takes one SDL event: queues keys and close requests, redraws on exposure.
     void handle(const SDL_Event& event);
+    // A message box, given the keys that wait for the game.
+    void openBox(std::string_view text, std::string_view caption, BoxStyle style);
+    // Key releases wait only for a box; before anything else they are dropped.
+    void dropLeadingReleases();
     // Has SDL read the window system's events and hands us every one.
     void drain();
     // Sleeps until the window system has something for us or `until` has
@@ -65,7 +72,22 @@ class SdlPlatform final : public Platform,
     std::function<void(int)> pausing_;
     int connection_ = -1;               // the X server's descriptor; -1: let SDL wait
     std::uint64_t drainedAt_ = kStale;  // the window's updates() at the last drain
-    std::deque<InputEvent> queue_;
+    struct Queued {
+        InputEvent input;
+        BoxKey::Kind kind = BoxKey::Kind::Press;  // of a key
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    };
+    std::deque<Queued> queue_;
+    // The key that closed the last box, while it may still be held down,
+    // and when it last sent a press (SDL's milliseconds).
+    struct HeldKey {
+        SDL_Scancode scancode;
+        Uint32 last;
+    };
+    std::optional<HeldKey> boxKeyHeld_;
+    // Whether the window system repeats a held key itself and goes on after
+    // a box has gone (X11); SDL's own repeats (Wayland) stop with the box.
+    bool systemRepeats_ = true;
 
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };

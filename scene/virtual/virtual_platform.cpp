@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "scene/virtual/virtual_platform.h"
 
-#include <cassert>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
+#include "scene/box_keys.h"
 #include "scene/texts.h"
 
 namespace scene {
@@ -11,14 +13,27 @@ namespace scene {
 VirtualPlatform::VirtualPlatform(const Form& form, std::int64_t calendarSeconds)
     : form_(form), calendarSeconds_(calendarSeconds) {}
 
+void VirtualPlatform::add(Scripted entry) {
+    // Mostly added in time order: the search is then short.
+    const auto place = std::upper_bound(script_.begin(), script_.end(), entry.at,
+                                        [](Time at, const Scripted& s) { return at < s.at; });
+    script_.insert(place, entry);
+}
+
 void VirtualPlatform::press(Time at, std::uint16_t key) {
-    assert((script_.empty() || script_.back().at <= at) && "script entries in time order");
-    script_.push_back({at, {InputEvent::Type::Key, key}});
+    add({at, {InputEvent::Type::Key, key}, false, at});
 }
 
 void VirtualPlatform::requestClose(Time at) {
-    assert((script_.empty() || script_.back().at <= at) && "script entries in time order");
-    script_.push_back({at, {InputEvent::Type::Close, 0}});
+    add({at, {InputEvent::Type::Close, 0}});
+}
+
+void VirtualPlatform::hold(Time at, std::uint16_t key, Time duration) {
+    const Time letGo = at + duration;
+    add({at, {InputEvent::Type::Key, key}, false, letGo});
+    for (Time t = at + kRepeatDelay; t < letGo; t += kRepeatInterval) {
+        add({t, {InputEvent::Type::Key, key}, true, letGo});
+    }
 }
 
 void VirtualPlatform::clearRecords() {
@@ -48,18 +63,62 @@ void VirtualPlatform::pause(int milliseconds) {
 }
 
 void VirtualPlatform::messageBox(std::string_view text, std::string_view caption) {
-    const Time opened = now_;
+    if (boxesFail_) throw std::runtime_error("cannot open a message box");
     boxes_.push_back({now_, std::string(text), std::string(caption)});
-    // Keys typed while the box is open go to the box, not to the game; keys
-    // typed before it opened (during a pause) stay queued, as in the window.
-    now_ += boxTime_;
+    runBox();
+}
+
+void VirtualPlatform::runBox() {
+    const Time opened = now_;
+    // The key events the box may get, in their order: presses and repeats,
+    // and the moment each press is let go.
+    struct KeyEvent {
+        Time at;
+        BoxKey key;
+        std::size_t entry;  // in script_
+    };
+    std::vector<KeyEvent> events;
+    for (std::size_t i = 0; i < script_.size(); ++i) {
+        const Scripted& s = script_[i];
+        if (s.event.type != InputEvent::Type::Key) continue;
+        const auto kind = s.repeat ? BoxKey::Kind::Repeat : BoxKey::Kind::Press;
+        events.push_back({s.at, {kind, s.event.key}, i});
+        if (!s.repeat) events.push_back({s.letGo, {BoxKey::Kind::Release, s.event.key}, i});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.at < b.at; });
+
+    // The box takes every key that waited for the game, and every one typed
+    // while it is open up to the one that closes it, if one does; else the
+    // player clicks OK.
+    std::vector<bool> taken(script_.size(), false);
+    for (std::size_t i = 0; i < script_.size(); ++i) {
+        taken[i] = script_[i].event.type == InputEvent::Type::Key && script_[i].at < opened;
+    }
+    Time closes = opened + boxTime_;
+    std::optional<std::size_t> closer;  // the entry of the key that closed it on its press
+    BoxKeys keys;
+    for (const KeyEvent& e : events) {
+        if (e.at >= closes) break;
+        if (e.key.kind != BoxKey::Kind::Release) taken[e.entry] = true;
+        if (keys.take(e.key)) {
+            closes = std::max(e.at, opened);
+            if (e.key.kind != BoxKey::Kind::Release) closer = e.entry;
+            break;
+        }
+    }
+
+    // The repeats of a closing key still held down are the box's too.
     std::deque<Scripted> kept;
-    for (Scripted& s : script_) {
-        const bool toTheBox =
-            s.event.type == InputEvent::Type::Key && s.at >= opened && s.at < now_;
-        if (!toTheBox) kept.push_back(s);
+    for (std::size_t i = 0; i < script_.size(); ++i) {
+        const Scripted& s = script_[i];
+        const bool closersRepeat = closer && s.repeat &&
+                                   s.event.key == script_[*closer].event.key &&
+                                   s.at < script_[*closer].letGo;
+        if (!taken[i] && !closersRepeat) kept.push_back(s);
     }
     script_ = std::move(kept);
+    now_ = closes;
 }
 
 std::optional<InputEvent> VirtualPlatform::poll() {
@@ -90,6 +149,8 @@ void VirtualPlatform::writeFile(std::string_view name, std::string_view bytes) {
 
 void VirtualPlatform::showError(std::string_view message) {
     errors_.push_back(std::string(message) + ".");
+    // The standard error box is a message box like the others.
+    runBox();
 }
 
 }  // namespace scene

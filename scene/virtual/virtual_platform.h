@@ -23,15 +23,28 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
   public:
     explicit VirtualPlatform(const Form& form, std::int64_t calendarSeconds = 0);
 
-    // The script: a key press or a close request at a virtual time. Entries
-    // must be added in time order.
+    // The script: a key press (let go at once) or a close request at a
+    // virtual time. Entries at the same time come in the order they were added.
     void press(Time at, std::uint16_t key);
     void requestClose(Time at);
+    // A key held down from `at` for `duration`: its press, then the repeats
+    // of Windows' standard keyboard settings (the first after 500 ms, then
+    // about 30 a second) until it is let go.
+    void hold(Time at, std::uint16_t key, Time duration);
+    static constexpr Time kRepeatDelay = std::chrono::milliseconds(500);
+    static constexpr Time kRepeatInterval = std::chrono::microseconds(33333);
     // The loop ends when it would wait past this time; without it, once no
     // input is left and no timer runs.
     void stopAt(Time end) { stopAt_ = end; }
-    // How long the player takes to close a message box (default: at once).
+    // How long the player takes to close a message box with the mouse
+    // (default: at once), unless a key closes it earlier. Every key press not
+    // yet handled when a box opens, and every one made while it is open, goes
+    // to the box (scene/box_keys.h); the repeats of the key that closed it
+    // are the box's until it is let go.
     void setBoxTime(Time t) { boxTime_ = t; }
+    // While set, a message box cannot be shown: messageBox() throws, as a
+    // window system that refuses the window would make it.
+    void setBoxesFail(bool fail) { boxesFail_ = fail; }
     // Whether repaints keep a copy of the screen (off for benchmarks).
     void setRecordScreens(bool on) { recordScreens_ = on; }
     // Makes the clock jump, as a handler that takes time would.
@@ -81,20 +94,27 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     bool wait(std::optional<Time> deadline) override;
     bool goesOn() override { return !stopAt_ || now_ <= *stopAt_; }
 
-    // ErrorBox
+    // ErrorBox: records the message; the box takes keys as a message box does.
     void showError(std::string_view message) override;
 
   private:
     struct Scripted {
         Time at;
         InputEvent event;
+        bool repeat = false;  // an auto-repeat of a held key
+        Time letGo{};         // a key's: when the press it belongs to ends
     };
+    void add(Scripted entry);
     void record(std::string what);
+    // The box's share of the script: the keys waiting and those typed until
+    // it closes. Moves the clock to the moment it closes.
+    void runBox();
 
     const Form& form_;
     std::int64_t calendarSeconds_;
     Time now_{};
     Time boxTime_{};
+    bool boxesFail_ = false;
     std::optional<Time> stopAt_;
     bool recordScreens_ = true;
     std::deque<Scripted> script_;

@@ -41,12 +41,6 @@ constexpr Press kPresses[] = {
     {"letter W", SDLK_w, SDL_SCANCODE_W, 87},
     {"letter X", SDLK_x, SDL_SCANCODE_X, 88},
     {"letter Z", SDLK_z, SDL_SCANCODE_Z, 90},
-    // The keypad digits are not the symbol keys.
-    {"keypad 0", SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
-    {"keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, 101},
-    {"keypad 9", SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
-    {"keypad enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
-    {"keypad plus", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 107},
     // Editing, navigation and the modifiers, left and right alike.
     {"enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
     {"escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
@@ -103,9 +97,50 @@ constexpr Press kPresses[] = {
     {"no key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, vk::Unmapped},
 };
 
+// The keypad: its own codes with NumLock on (the digits are not the symbol
+// keys), the navigation keys printed beside the digits with NumLock off.
+struct KeypadPress {
+    const char* what;
+    SDL_Keycode keycode;
+    SDL_Scancode scancode;
+    std::uint16_t numLockOn;
+    std::uint16_t numLockOff;
+};
+
+constexpr KeypadPress kKeypad[] = {
+    {"keypad 0", SDLK_KP_0, SDL_SCANCODE_KP_0, 96, 45},                 // Insert
+    {"keypad 1", SDLK_KP_1, SDL_SCANCODE_KP_1, 97, 35},                 // End
+    {"keypad 2", SDLK_KP_2, SDL_SCANCODE_KP_2, 98, 40},                 // down arrow
+    {"keypad 3", SDLK_KP_3, SDL_SCANCODE_KP_3, 99, 34},                 // Page Down
+    {"keypad 4", SDLK_KP_4, SDL_SCANCODE_KP_4, 100, 37},                // left arrow
+    {"keypad 5", SDLK_KP_5, SDL_SCANCODE_KP_5, 101, 12},                // Clear
+    {"keypad 6", SDLK_KP_6, SDL_SCANCODE_KP_6, 102, 39},                // right arrow
+    {"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, 103, 36},                // Home
+    {"keypad 8", SDLK_KP_8, SDL_SCANCODE_KP_8, 104, 38},                // up arrow
+    {"keypad 9", SDLK_KP_9, SDL_SCANCODE_KP_9, 105, 33},                // Page Up
+    {"keypad point", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 110, 46},  // Delete
+    {"keypad enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13, 13},
+    {"keypad plus", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 107, 107},
+    {"keypad minus", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 109, 109},
+    {"keypad times", SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 106, 106},
+    {"keypad divide", SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 111, 111},
+};
+
 TEST(KeymapTest, EveryPressGetsTheWindowsCodeOfItsKey) {
-    for (const Press& p : kPresses) {
-        EXPECT_EQ(virtualKey(p.keycode, p.scancode), p.vk) << p.what;
+    // NumLock changes only the keypad.
+    for (const bool numLock : {true, false}) {
+        for (const Press& p : kPresses) {
+            EXPECT_EQ(virtualKey(p.keycode, p.scancode, numLock), p.vk)
+                << p.what << (numLock ? "" : ", NumLock off");
+        }
+    }
+}
+
+TEST(KeymapTest, TheKeypadFollowsNumLock) {
+    for (const KeypadPress& p : kKeypad) {
+        EXPECT_EQ(virtualKey(p.keycode, p.scancode, true), p.numLockOn) << p.what;
+        EXPECT_EQ(virtualKey(p.keycode, p.scancode, false), p.numLockOff)
+            << p.what << ", NumLock off";
     }
 }
 
@@ -119,15 +154,17 @@ TEST(KeymapTest, OnlyTheDigitAndLetterKeysAreSymbolKeys) {
              {static_cast<SDL_Keycode>(SDL_SCANCODE_TO_KEYCODE(scancode)),
               static_cast<SDL_Keycode>(0x0436), static_cast<SDL_Keycode>(','),
               static_cast<SDL_Keycode>(SDLK_UNKNOWN)}) {
-            const std::uint16_t vk = virtualKey(keycode, scancode);
-            const bool letterKey = (keycode >= SDLK_a && keycode <= SDLK_z) ||
-                                   (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z);
-            const bool digitKey = scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0;
-            if (vk >= 49 && vk <= 87) {
-                EXPECT_TRUE(letterKey || digitKey) << "scancode " << s << " gives " << vk;
+            for (const bool numLock : {true, false}) {
+                const std::uint16_t vk = virtualKey(keycode, scancode, numLock);
+                const bool letterKey = (keycode >= SDLK_a && keycode <= SDLK_z) ||
+                                       (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z);
+                const bool digitKey = scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0;
+                if (vk >= 49 && vk <= 87) {
+                    EXPECT_TRUE(letterKey || digitKey) << "scancode " << s << " gives " << vk;
+                }
+                EXPECT_FALSE(vk >= 58 && vk <= 64) << "scancode " << s << " gives " << vk;
+                EXPECT_NE(vk, 0) << "scancode " << s << " gives no code";
             }
-            EXPECT_FALSE(vk >= 58 && vk <= 64) << "scancode " << s << " gives " << vk;
-            EXPECT_NE(vk, 0) << "scancode " << s << " gives no code";
         }
     }
 }

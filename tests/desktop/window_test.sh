@@ -77,6 +77,33 @@ pairs_scene() {
     has_colour FFFFFF 30x30+184+56 || { SEEN="Shape1 has no outline" && return 1; }
 }
 
+# Left at once: the plane leaves the track, and every tick is an error that
+# shows the star at the plane and pauses 1.5 s; each tick moves the plane,
+# and with it the next error's star, by a pixel. Counting the errors by the
+# star's way since the first, this presses the key $1 in the pause of the
+# fifteenth error, which ends in the landing box.
+last_pause() {
+    local first= star errors=0 deadline=$((SECONDS + 40))
+    shoot "$w"
+    local start_star
+    start_star=$(find_colour FFFF7F 400x541+0+0)
+    xdotool key Left
+    while [ "$errors" -lt 15 ]; do
+        [ $SECONDS -lt $deadline ] || fail "only $errors errors within 40 s"
+        window_shown "$intro" && fail "the landing box came after $errors errors seen"
+        shoot "$w"
+        star=$(find_colour FFFF7F 400x541+0+0)
+        [ -n "$star" ] && [ "$star" != "$start_star" ] || continue
+        [ -n "$first" ] || first=$star
+        [[ $first =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local x1=${BASH_REMATCH[1]} y1=${BASH_REMATCH[2]}
+        [[ $star =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local dx=$((BASH_REMATCH[1] - x1)) dy=$((BASH_REMATCH[2] - y1))
+        errors=$((1 + ${dx#-} + ${dy#-}))
+    done
+    xdotool key "$1"
+}
+
 main_window="von Tovald Brennhag"
 intro="Anflug"
 
@@ -333,6 +360,64 @@ not come, keys were lost or out of order)" pixel_is "$w" 202 20 FFFF7F
         wait_until -t 5 -m "string.txt after F3 (if it does not come, F3 was a second key: \
 the count of keys was odd)" file_holds "$file" 96
         # Closing after the win.
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-space)
+        # Space held 1.2 s on the introduction box: the box closes when the
+        # key is let go, and the key's repeats are the box's, so the star
+        # still stands at the foot of the runway and no plane has started.
+        start_game "$game"
+        wait_for_window "$intro" >/dev/null
+        xdotool keydown space
+        # Held for 1.2 s, well past the keyboard's repeat delay: the box must stay all along.
+        hold_for 1.2 "the box open while the space bar is held" window_shown "$intro"
+        xdotool keyup space
+        wait_for_window_gone "$intro"
+        w=$(wait_for_window "$main_window")
+        wait_until -m "the start scene" shot_shows "$w" start_scene
+        # Nothing may happen now: a repeat that reached the game would climb.
+        still_at_start() {
+            shoot "$w"
+            start_scene || return 1
+            [ -z "$(find_colour $fuselage 622x541+0+0)" ] && return 0
+            SEEN="the plane started"
+            return 1
+        }
+        hold_for 1 "the start scene unchanged" still_at_start
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-steer)
+        # Left pressed in the pause of the fifteenth error, which ends in the
+        # landing box, is the box's. Had it reached the game after the box,
+        # the plane would drift on, hidden by the tree, into further errors
+        # and pauses, and as a key of the two-key entry it would make the next
+        # F3 a second key, which writes nothing.
+        start_playing "$game"
+        last_pause Left
+        wait_for_window "$intro" >/dev/null
+        xdotool key Return
+        wait_for_window_gone "$intro"
+        xdotool key F3
+        wait_until -t 2 -m "string.txt after F3 (Left must not have reached the game)" \
+            file_holds "$work/cwd/string.txt" 96
+        # A Left that reached the game would bring an error and a second box within 1.5 s.
+        hold_for 1.6 "no second landing box" window_gone "$intro"
+        "$closer" "$w"
+        expect_exit_zero 10
+        ;;
+    box-enter)
+        # Enter pressed in the pause of the fifteenth error closes the landing
+        # box as it opens: it never shows, and the pairs scene follows.
+        start_playing "$game"
+        last_pause Return
+        tree_without_box() {
+            window_shown "$intro" && fail "the landing box showed"
+            shoot "$w"
+            has_colour 008000 425x465+8+40
+        }
+        wait_until -t 4 -m "the pairs scene without a landing box" tree_without_box
         "$closer" "$w"
         expect_exit_zero 10
         ;;

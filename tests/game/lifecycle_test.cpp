@@ -77,6 +77,50 @@ TEST(Lifecycle, KeysTypedWhileTheIntroductionIsOpenGoToTheBox) {
     EXPECT_EQ(run.game.state.keyCount, 1);
 }
 
+TEST(Lifecycle, TheKeyThatClosedTheIntroductionIsTheBoxsUntilLetGo) {
+    // Enter closes the box on its press; its repeats while it is held must
+    // not reach the game, which then gets only the Shift typed afterwards.
+    scene::HeadlessRun run;
+    run.platform.setBoxTime(ms(60000));
+    run.platform.hold(ms(300), vk::Return, ms(1200));
+    run.platform.press(ms(2000), vk::Shift);
+    run.start();
+    runUntil(run, ms(3000));
+    EXPECT_EQ(run.game.state.keyCode, 16);
+    EXPECT_EQ(run.game.state.keyCount, 1);
+}
+
+TEST(Lifecycle, AStartUpThatEndedEarlyLeavesAGameThatGoesOn) {
+    // The introduction box cannot be shown: the start-up ends at once with the
+    // error box, before it makes the lists. The game then plays without them:
+    // no cell is on the track, no pair is dealt, and the export is empty.
+    scene::HeadlessRun run;
+    run.platform.setBoxesFail(true);
+    run.start();
+    run.platform.setBoxesFail(false);
+    ASSERT_EQ(run.platform.errors().size(), 1u);
+    EXPECT_EQ(run.platform.errors()[0], "cannot open a message box.");
+    ASSERT_FALSE(run.game.state.trackList || run.game.state.dealSymbolList);
+
+    run.platform.press(ms(0), vk::Space);
+    const std::uint16_t keys[] = {vk::F2,       vk::F3,          vk::digit(1),
+                                  vk::digit(2), vk::letter('A'), vk::F9};
+    for (int i = 0; i < 6; ++i) run.platform.press(ms(30000 + 100 * i), keys[i]);
+    run.platform.requestClose(ms(40000));
+    runUntil(run, ms(60000));
+
+    const game::GameState& s = run.game.state;
+    EXPECT_TRUE(run.loop.closed());
+    EXPECT_EQ(s.errorCount, 15) << "every tick off the track, up to the landing";
+    EXPECT_EQ(run.platform.boxes().size(), 1u) << "the landing box";
+    EXPECT_TRUE(pairsSceneShown(run.form));
+    EXPECT_EQ(s.helpCount, 2);
+    EXPECT_EQ(run.form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(run.platform.files().at("string.txt"), "");
+    for (bool f : s.found) EXPECT_FALSE(f);
+    EXPECT_EQ(run.platform.errors().size(), 1u);
+}
+
 TEST(Lifecycle, CloseFreesTheListsAndNoHandlerRunsAfterIt) {
     scene::HeadlessRun run;
     run.start();

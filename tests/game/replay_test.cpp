@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "autopilot.h"
 #include "scene/texts.h"
@@ -15,11 +16,13 @@ using namespace replay;
 
 const std::string kHelp1 = "1" + std::string(scene::texts::kHelpPressed);
 
-// A timed press: a key code, or the symbol dealt to `position`.
+// A timed press: a key code, or the symbol dealt to `position`; held down
+// for `holdMs` if given (with the keyboard's repeats), else let go at once.
 struct Step {
     std::int64_t atMs = 0;
     std::uint16_t key = 0;
     int position = -1;
+    std::int64_t holdMs = 0;
 };
 
 struct Demo {
@@ -27,6 +30,8 @@ struct Demo {
     std::int64_t seed = 0;
     std::vector<Step> steps{};
     std::int64_t endMs = 0;
+    // How long the player leaves a message box open unless a key closes it.
+    std::int64_t boxMs = 0;
     // Expected end state.
     int errorCount = 0;
     int keyCount = 0;
@@ -37,6 +42,12 @@ struct Demo {
     std::string label4{};
     int solvedPairs = 0;
     std::size_t repaintsOfWindow = 0;
+    std::size_t boxes = 0;  // the introduction included
+    // Where given: the plane has not moved, the star stands at the foot of
+    // the runway and no timer runs.
+    std::optional<bool> planeAtStart{};
+    // Where given: when the pairs scene was put on the screen.
+    std::optional<std::int64_t> pairsShownAtMs{};
 };
 
 void PrintTo(const Demo& d, std::ostream* os) {
@@ -48,10 +59,22 @@ class Demos : public testing::TestWithParam<Demo> {};
 TEST_P(Demos, EndState) {
     const Demo& d = GetParam();
     scene::HeadlessRun run(d.seed);
+    run.platform.setBoxTime(ms(d.boxMs));
+    // Keys are scripted before the start-up, so that the introduction box
+    // gets those typed while it is open; the dealt symbols only after it.
+    const auto script = [&](const Step& step, std::uint16_t key) {
+        if (step.holdMs > 0) {
+            run.platform.hold(ms(step.atMs), key, ms(step.holdMs));
+        } else {
+            run.platform.press(ms(step.atMs), key);
+        }
+    };
+    for (const Step& step : d.steps) {
+        if (step.position < 0) script(step, step.key);
+    }
     run.start();
     for (const Step& step : d.steps) {
-        const std::uint16_t key = step.position >= 0 ? keyAt(run, step.position) : step.key;
-        run.platform.press(ms(step.atMs), key);
+        if (step.position >= 0) script(step, keyAt(run, step.position));
     }
     runUntil(run, ms(d.endMs));
     const game::GameState& s = run.game.state;
@@ -68,6 +91,20 @@ TEST_P(Demos, EndState) {
     std::size_t windowRepaints = 0;
     for (const auto& r : run.platform.repaints()) windowRepaints += r.what == "Form1" ? 1 : 0;
     EXPECT_EQ(windowRepaints, d.repaintsOfWindow);
+    EXPECT_EQ(run.platform.boxes().size(), d.boxes);
+    if (d.planeAtStart) {
+        const bool still = s.altitude == 0 && s.planeX == 0 && run.form.ImageS().visible &&
+                           run.form.ImageS().left == 76 && run.form.ImageS().top == 412 &&
+                           !run.form.Timer1().enabled && !run.form.Timer2().enabled &&
+                           !run.form.Timer3().enabled;
+        EXPECT_EQ(still, *d.planeAtStart);
+    }
+    if (d.pairsShownAtMs) {
+        ASSERT_FALSE(run.platform.repaints().empty());
+        const auto& landing = run.platform.repaints().back();
+        EXPECT_EQ(landing.what, "Form1");
+        EXPECT_EQ(landing.at, ms(*d.pairsShownAtMs));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
              .label1 = " Fehler: 15",
              .label4 = std::string(scene::texts::kHelpHint),
              .solvedPairs = 0,
-             .repaintsOfWindow = 1},
+             .repaintsOfWindow = 1,
+             .boxes = 2},
         // Help before the flight: 24 seconds on hidden baubles, 16 forced repaints.
         Demo{.name = "HelpDuringTheApproach",
              .seed = 2,
@@ -100,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
              .label1 = "",
              .label4 = kHelp1,
              .solvedPairs = 0,
-             .repaintsOfWindow = 16},
+             .repaintsOfWindow = 16,
+             .boxes = 1},
         // Keys typed during the replay wait for it, then solve pair 0 in order.
         Demo{.name = "KeysDuringTheReplayComeAfterIt",
              .seed = 3,
@@ -116,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
              .label1 = "",
              .label4 = kHelp1,
              .solvedPairs = 1,
-             .repaintsOfWindow = 16},
+             .repaintsOfWindow = 16,
+             .boxes = 1},
         // F9 in state 1 only ends the entry; pressed again it deals and replays.
         Demo{.name = "NewDealOnlyAsAFirstKey",
              .seed = 4,
@@ -132,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
              .label1 = "",
              .label4 = std::string(scene::texts::kHelpHint),
              .solvedPairs = 0,
-             .repaintsOfWindow = 16},
+             .repaintsOfWindow = 16,
+             .boxes = 1},
         // An arrow key first: the two symbols of pair 0 are out of step and solve nothing.
         Demo{.name = "EntryOutOfStepAfterAnArrow",
              .seed = 5,
@@ -150,7 +191,66 @@ INSTANTIATE_TEST_SUITE_P(
              .label1 = " Fehler: 0",
              .label4 = std::string(scene::texts::kHelpHint),
              .solvedPairs = 0,
-             .repaintsOfWindow = 0}),
+             .repaintsOfWindow = 0,
+             .boxes = 1},
+        // Still steering when the fifteenth error comes: the key pressed in its
+        // pause goes to the landing box, and the plane does not drift on
+        // through the pairs scene into further errors.
+        Demo{.name = "ASteerInTheLastPauseGoesToTheLandingBox",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space},
+                       {.atMs = 200, .key = vk::Right},
+                       {.atMs = 22500, .key = vk::Left}},
+             .endMs = 60000,
+             .errorCount = 15,
+             .keyCount = 0,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 1,
+             .boxes = 2},
+        // Enter pressed in the last pause closes the landing box as it opens,
+        // although the player would leave it open for a minute, and does not
+        // count as a key of the pairs.
+        Demo{.name = "EnterInTheLastPauseClosesTheLandingBox",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space},
+                       {.atMs = 200, .key = vk::Right},
+                       {.atMs = 22500, .key = vk::Return}},
+             .endMs = 25000,
+             .boxMs = 60000,
+             .errorCount = 15,
+             .keyCount = 0,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 1,
+             .boxes = 2,
+             .pairsShownAtMs = 23330},
+        // Space held on the introduction box closes it when let go; its
+        // repeats are the box's, so the flight has not begun.
+        Demo{.name = "SpaceHeldOnTheIntroductionBox",
+             .seed = 6,
+             .steps = {{.atMs = 300, .key = vk::Space, .holdMs = 1200}},
+             .endMs = 3000,
+             .boxMs = 60000,
+             .errorCount = 0,
+             .keyCount = 0,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = false,
+             .label1 = "",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 0,
+             .boxes = 1,
+             .planeAtStart = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {
@@ -188,6 +288,24 @@ std::vector<Input> recordedFlight() {
     Input in1{};
     while (in >> in1.atMs >> in1.key) inputs.push_back(in1);
     return inputs;
+}
+
+TEST(Replay, ASteerInTheLastPauseBringsNoSecondLanding) {
+    // The recorded flight lands in the landing cell after its one error; a
+    // key still pressed in that error's pause goes to the landing box. Were it
+    // the game's, the plane would drift on in the cell: one more error, one
+    // more pause and a second landing box.
+    const std::vector<Input> flight = recordedFlight();
+    scene::HeadlessRun run(1);
+    run.start();
+    schedule(run, Time{}, flight);
+    run.platform.press(ms(flight.back().atMs + 400), vk::Left);
+    runUntil(run, ms(flight.back().atMs + 10000));
+    ASSERT_TRUE(pairsSceneShown(run.form));
+    EXPECT_EQ(run.platform.boxes().size(), 2u);
+    EXPECT_EQ(run.platform.pauses().size(), 1u);
+    EXPECT_EQ(run.game.state.errorCount, 1);
+    EXPECT_FALSE(run.form.Timer2().enabled || run.form.Timer3().enabled);
 }
 
 TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {

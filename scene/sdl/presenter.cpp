@@ -1,0 +1,144 @@
+#include "scene/sdl/presenter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "scene/sdl/sdl_error.h"
+
+namespace scene {
+
+int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh) {
+    if (pointsWide <= 0 || pointsHigh <= 0) return 1;
+    return std::max(1, std::min(pixelsWide / pointsWide, pixelsHigh / pointsHigh));
+}
+
+Presenter::~Presenter() {
+    if (source_ != nullptr) SDL_FreeSurface(source_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+}
+
+void Presenter::prepare() {
+    if (way_ != Way::Unknown) return;
+    // Once the window has a renderer it can have no surface, so the surface
+    // is asked for first; a driver without one says so at once.
+    if (SDL_GetWindowSurface(window_) != nullptr) {
+        way_ = Way::Surface;
+        return;
+    }
+    const std::string noSurface = SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        throw SdlError("cannot draw the window (no window surface: " + noSurface +
+                       "; no renderer)");
+    }
+    way_ = Way::Texture;
+}
+
+void Presenter::measure(int pixelsWide, int pixelsHigh) {
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    scale_ = wholeScale(pixelsWide, pixelsHigh, pointsWide, pointsHigh);
+    area_ = Rect{0, 0, (pixelsWide + scale_ - 1) / scale_, (pixelsHigh + scale_ - 1) / scale_};
+}
+
+Rect Presenter::area() {
+    prepare();
+    int wide = 0, high = 0;
+    if (way_ == Way::Surface) {
+        // Fetched every time: a resize replaces the window surface.
+        const SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target == nullptr) throw SdlError("cannot draw the window");
+        wide = target->w;
+        high = target->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &wide, &high) != 0) {
+        throw SdlError("cannot draw the window");
+    }
+    measure(wide, high);
+    return area_;
+}
+
+void Presenter::present(const PixelBuffer& picture, const std::vector<Rect>& rects) {
+    if (way_ == Way::Unknown) area();
+    if (way_ == Way::Surface) {
+        toSurface(picture, rects);
+    } else {
+        toTexture(picture, rects);
+    }
+}
+
+void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& rects) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) throw SdlError("cannot draw the window");
+    if (source_ == nullptr || sourcePixels_ != picture.pixels.data() ||
+        source_->w != picture.width || source_->h != picture.height) {
+        if (source_ != nullptr) SDL_FreeSurface(source_);
+        // An SDL surface over the picture's pixels (0x00RRGGBB), without copying them.
+        source_ = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32,
+            picture.width * 4, SDL_PIXELFORMAT_RGB888);
+        sourcePixels_ = picture.pixels.data();
+        if (source_ == nullptr) throw SdlError("cannot draw the window");
+    }
+    const SDL_Rect targetRect{0, 0, target->w, target->h};
+    sdlRects_.clear();
+    for (const Rect& r : rects) {
+        const Rect part = intersect(r, picture.bounds());
+        if (part.empty()) continue;
+        SDL_Rect from{part.x, part.y, part.w, part.h};
+        SDL_Rect to{part.x * scale_, part.y * scale_, part.w * scale_, part.h * scale_};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&to, &targetRect, &shown)) continue;
+        if (scale_ == 1) {
+            SDL_BlitSurface(source_, &from, target, &to);
+        } else {
+            SDL_BlitScaled(source_, &from, target, &to);
+        }
+        sdlRects_.push_back(shown);
+    }
+    if (sdlRects_.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(),
+                                     static_cast<int>(sdlRects_.size())) != 0) {
+        throw SdlError("cannot update the window");
+    }
+}
+
+void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& rects) {
+    bool whole = false;
+    if (texture_ == nullptr || textureWide_ != picture.width || textureHigh_ != picture.height) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     picture.width, picture.height);
+        if (texture_ == nullptr) throw SdlError("cannot draw the window");
+        // Each pixel a square of whole device pixels, never blurred.
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureWide_ = picture.width;
+        textureHigh_ = picture.height;
+        whole = true;  // a new texture holds nothing yet
+    }
+    const auto update = [&](const Rect& r) {
+        const Rect part = intersect(r, picture.bounds());
+        if (part.empty()) return;
+        const SDL_Rect at{part.x, part.y, part.w, part.h};
+        if (SDL_UpdateTexture(texture_, &at, picture.row(part.y) + part.x, picture.width * 4) !=
+            0) {
+            throw SdlError("cannot update the window");
+        }
+    };
+    if (whole) {
+        update(picture.bounds());
+    } else {
+        for (const Rect& r : rects) update(r);
+    }
+    // The renderer's frame is drawn anew each time: what a frame held before
+    // is gone once it has been presented.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect to{0, 0, picture.width * scale_, picture.height * scale_};
+    if (SDL_RenderCopy(renderer_, texture_, nullptr, &to) != 0) {
+        throw SdlError("cannot draw the window");
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace scene

@@ -1,0 +1,70 @@
+#pragma once
+// Puts pixels drawn in memory into an SDL window, through whatever the video
+// driver offers. Where SDL gives the window's own surface (X11), the changed
+// rectangles are copied into it and only those go to the window system: no
+// frame loop, nothing sent while nothing changes. Where it gives none
+// (Wayland), a renderer with a streaming texture stands in: the changed
+// rectangles are updated in the texture, which is then drawn and presented.
+//
+// On a screen scaled for high density every pixel becomes a square of whole
+// device pixels, 2 x 2 at 200 %, so that the window keeps the size the player
+// expects and every pixel stays sharp; a fractional scale takes the next lower
+// whole one. Used by the main window and the message boxes.
+#include <SDL.h>
+
+#include <vector>
+
+#include "scene/pixel_buffer.h"
+
+namespace scene {
+
+// The whole scale for a window of `points` (its size as the window system
+// counts it) shown in `pixels` device pixels: at least 1, rounded down.
+int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh);
+
+class Presenter {
+  public:
+    // `window` must outlive the presenter.
+    explicit Presenter(SDL_Window* window) : window_(window) {}
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Chooses the way to the screen. Called while the window is still hidden:
+    // a renderer may have SDL make the window anew, which on Wayland with
+    // libdecor leaves the first window's decoration frame behind, sending its
+    // events to the freed window once the window is destroyed (SDL 2.26).
+    // Throws SdlError when the window can be drawn neither way.
+    void prepare();
+
+    // The size in pixels of the picture that fills the window now: its device
+    // pixels divided by the scale, rounded up. Throws SdlError when the window
+    // can be drawn neither way.
+    Rect area();
+
+    // Puts the `rects` of `picture` (drawn at the size area() gave) on the
+    // screen. Throws SdlError.
+    void present(const PixelBuffer& picture, const std::vector<Rect>& rects);
+
+    int scale() const { return scale_; }
+
+  private:
+    enum class Way { Unknown, Surface, Texture };
+    void measure(int pixelsWide, int pixelsHigh);
+    void toSurface(const PixelBuffer& picture, const std::vector<Rect>& rects);
+    void toTexture(const PixelBuffer& picture, const std::vector<Rect>& rects);
+
+    SDL_Window* window_;
+    Way way_ = Way::Unknown;
+    int scale_ = 1;
+    Rect area_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWide_ = 0;
+    int textureHigh_ = 0;
+    SDL_Surface* source_ = nullptr;  // over the picture's pixels
+    const std::uint32_t* sourcePixels_ = nullptr;
+    std::vector<SDL_Rect> sdlRects_;
+};
+
+}  // namespace scene

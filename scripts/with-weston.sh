@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs a command under a private Wayland compositor: Weston with its X11
+# backend inside a private Xvfb (scripts/with-xvfb.sh), with its own runtime
+# folder and socket, a plain background, no panel and no animations. Keys and
+# clicks sent with xdotool to Weston's X window reach the Wayland window that
+# has the focus; a screenshot of the X screen shows what Weston shows.
+# The command gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SDL_VIDEODRIVER=wayland,
+# WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen),
+# WF_WESTON_BACKGROUND (the background colour, RRGGBB) and WF_WESTON_OUTSIDE
+# (an x left of which the pointer is outside Weston's window; a click goes
+# there first: see wayland_test.sh). Weston is stopped
+# when the command ends; the command's exit code is this script's.
+# Usage: scripts/with-weston.sh COMMAND [ARGS...]
+# WF_WESTON_SCALE sets the output's scale (default 1): at 2 the output is a
+# high-density screen of twice the pixels in each direction.
+# (Weston's headless backend has no keyboard, and SDL 2.26 fails without one.)
+set -euo pipefail
+
+[ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
+command -v weston >/dev/null || { echo "$0: weston is not installed (scripts/install-deps.sh test)" >&2; exit 2; }
+
+# The output in logical pixels: room for the game's window and its title bar.
+# The X screen is wider by a strip outside Weston's window: Weston follows the
+# X pointer by its moves, and only where the pointer enters its window does it
+# learn where it is.
+width=800 height=760 strip=40
+scale=${WF_WESTON_SCALE:-1}
+if [ -z "${WF_XVFB_PID:-}" ]; then
+    WF_XVFB_SCREEN="$((width * scale + strip))x$((height * scale))x24" \
+        exec "$(dirname "$0")/with-xvfb.sh" "$0" "$@"
+fi
+
+dir=$(mktemp -d)  # mode 0700, as a runtime folder must be
+weston_pid=
+cleanup() {
+    if [ -n "$weston_pid" ]; then
+        kill -CONT "$weston_pid" 2>/dev/null || true
+        kill "$weston_pid" 2>/dev/null || true
+        wait "$weston_pid" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+background=204060
+cat >"$dir/weston.ini" <<EOF
+[core]
+idle-time=0
+
+[shell]
+background-color=0xff$background
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+
+[input-method]
+path=
+EOF
+
+mkdir -m 0700 "$dir/runtime"
+export XDG_RUNTIME_DIR=$dir/runtime
+weston --backend=x11-backend.so --use-pixman --socket=wayland-wf --config="$dir/weston.ini" \
+    --width="$width" --height="$height" --scale="$scale" >"$dir/log" 2>&1 &
+weston_pid=$!
+
+# Ready once its X window shows the background the shell paints.
+corner="1x1+$((width * scale - 3))+$((height * scale - 3))"
+window=
+for _ in $(seq 200); do
+    kill -0 "$weston_pid" 2>/dev/null || break
+    if [ -S "$XDG_RUNTIME_DIR/wayland-wf" ]; then
+        window=$(xdotool search --classname '^weston-1$' 2>/dev/null | head -n1 || true)
+        if [ -n "$window" ] &&
+            [ "$(import -window root -crop "$corner" -depth 8 rgb:- 2>/dev/null | od -An -tx1 |
+                tr -d ' \n')" = "$background" ]; then
+            break
+        fi
+    fi
+    window=
+    sleep 0.05
+done
+if [ -z "$window" ]; then
+    echo "$0: Weston did not start:" >&2
+    cat "$dir/log" >&2
+    exit 2
+fi
+# Keys typed into the X server go to Weston. The pointer waits in the
+# bottom right corner, where Weston's cursor hides beyond the edge; it enters
+# from outside, so that Weston knows it is there.
+xdotool windowfocus --sync "$window"
+xdotool mousemove "$((width * scale + strip / 2))" 0 sleep 0.1 \
+    mousemove "$((width * scale - 1))" "$((height * scale - 1))"
+
+export WAYLAND_DISPLAY=wayland-wf SDL_VIDEODRIVER=wayland
+export WF_WESTON_PID=$weston_pid WF_WESTON_WINDOW=$window WF_WESTON_BACKGROUND=$background
+export WF_WESTON_OUTSIDE=$((width * scale + strip / 2))
+rc=0
+"$@" || rc=$?
+if [ "$rc" -ne 0 ]; then
+    echo "$0: the end of Weston's log:" >&2
+    tail -n 15 "$dir/log" | sed 's/^/  weston: /' >&2
+fi
+exit "$rc"
