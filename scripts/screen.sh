@@ -1,5 +1,6 @@
 # Screenshots and their pixels, for the scripts that play the real game and
-# look at the screen; sourced after scripts/xwindow.sh. The caller defines
+# look at the screen; sourced after scripts/xwindow.sh, whose pixel and
+# find_colour read the client area cut out here. The caller defines
 # fail MESSAGE (it must not return) and has a scratch folder $work
 # (make_scratch). Under Wayland (scripts/with-weston.sh) the game's windows
 # are no X windows: the wait_* functions at the end find them in screenshots
@@ -33,12 +34,6 @@ crop_client() {
     return 0
 }
 
-# The colour of client pixel ($1, $2) in the last client area, as RRGGBB.
-pixel() {
-    od -An -tx1 -N3 -j $((($2 * WIDTH + $1) * 3)) "$work/client.rgb" | tr -d ' \n' |
-        tr 'a-f' 'A-F'
-}
-
 # Checks a table of "x y RRGGBB what" lines against the last client area.
 expect_pixels() {
     local x y colour what got
@@ -47,20 +42,6 @@ expect_pixels() {
         got=$(pixel "$x" "$y")
         [ "$got" = "$colour" ] || fail "pixel ($x, $y), $what, is $got, expected $colour"
     done
-}
-
-# The bounding box (WxH+X+Y) of the pixels of colour $1 (RRGGBB) inside the
-# client rectangle $2 (WxH+X+Y) of the last client area, in client
-# coordinates; empty if there are none.
-find_colour() {
-    local crop=$work/crop.png box
-    convert "$work/client.png" -crop "$2" +repage -fill black +opaque "#$1" "$crop"
-    convert "$crop" -format %c histogram:info:- | grep -qi "#$1" || return 0
-    box=$(convert "$crop" -format '%@' info:)
-    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "odd box $box"
-    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
-    [[ $2 =~ \+([0-9]+)\+([0-9]+)$ ]]
-    echo "${w}x${h}+$((x + BASH_REMATCH[1]))+$((y + BASH_REMATCH[2]))"
 }
 
 top_of() { echo "${1##*+}"; }
