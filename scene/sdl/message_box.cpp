@@ -221,8 +221,9 @@ std::optional<SDL_Scancode> runMessageBox(Fonts& fonts, SDL_Window* owner, std::
         SDL_Event queued[64];
         int n = 0;
         while ((n = SDL_PeepEvents(queued, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 keys.take(boxKeyOf(queued[i].key), queued[i].key.keysym.scancode);
+            }
         }
     }
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
