@@ -34,39 +34,10 @@ crop_client() {
     return 0
 }
 
-# Checks a table of "x y RRGGBB what" lines against the last client area.
-expect_pixels() {
-    local x y colour what got
-    while read -r x y colour what; do
-        [ -n "$x" ] || continue
-        got=$(pixel "$x" "$y")
-        [ "$got" = "$colour" ] || fail "pixel ($x, $y), $what, is $got, expected $colour"
-    done
-}
-
-top_of() { echo "${1##*+}"; }
-
-# The start scene of the approach, at client positions the layout fixes.
-start_scene() {
-    expect_pixels <<'EOF'
-100 92 FF0000 runway top bar
-143 437 FFFF7F centre of the star at the runway's foot
-130 437 DFDF00 star fill
-500 170 FF0000 emblem trunk
-140 380 0000FF lowest dash of the centre line
-288 492 000000 Label1 empty on black
-600 300 000000 black right of the background picture
-300 520 000000 black below the components
-EOF
-}
-
 # The red of the start scene (the runway's top bar, the emblem's trunk, the
 # landing block) fills this box, relative to the client area's corner: where
 # it shows, so does the start scene, and it tells where the client area is.
 start_scene_red="493x348+85+88"
-
-# The plane's fuselage colour.
-fuselage=9F9F9F
 
 # The output's scale under Weston (scripts/with-weston.sh), else 1.
 screen_scale=${WF_WESTON_SCALE:-1}

@@ -206,6 +206,47 @@ has_colour() {
     return 1
 }
 
+# Whether the last screenshot matches a table of "x y RRGGBB what" lines on
+# standard input; SEEN names the first pixel that does not.
+pixels_match() {
+    local x y colour what got
+    while read -r x y colour what; do
+        [ -n "$x" ] || continue
+        got=$(pixel "$x" "$y")
+        if [ "$got" != "$colour" ]; then
+            SEEN="pixel ($x, $y), $what, is $got, expected $colour"
+            return 1
+        fi
+    done
+}
+
+# The same, failing with the first difference.
+expect_pixels() { pixels_match || fail "$SEEN"; }
+
+# Runs a check of the last screenshot and fails with what it saw.
+expect() { "$@" || fail "$SEEN"; }
+
+# The top row of a box WxH+X+Y.
+top_of() { echo "${1##*+}"; }
+
+# Whether the last screenshot shows the start scene of the approach, at client
+# positions the layout fixes.
+start_scene() {
+    pixels_match <<'EOF'
+100 92 FF0000 runway top bar
+143 437 FFFF7F centre of the star at the runway's foot
+130 437 DFDF00 star fill
+500 170 FF0000 emblem trunk
+140 380 0000FF lowest dash of the centre line
+288 492 000000 Label1 empty on black
+600 300 000000 black right of the background picture
+300 520 000000 black below the components
+EOF
+}
+
+# The plane's fuselage colour.
+fuselage=9F9F9F
+
 # --- Files ---------------------------------------------------------------
 
 # Whether file $1 exists and holds $2 bytes (any but none without $2).

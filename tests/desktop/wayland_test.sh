@@ -43,7 +43,7 @@ case "$case_name" in
         xdotool key Return
         wait_box_gone
         wait_start_scene start
-        start_scene
+        expect start_scene
         # F3 writes the symbols of the deal.
         xdotool key F3
         file=$work/cwd/string.txt
@@ -104,7 +104,7 @@ EOF
         [ "$differ" = 0 ] || fail "$differ device pixels differ from their 2 x 2 square"
         WIDTH=622 HEIGHT=541
         convert "$work/half.png" -depth 8 "rgb:$work/client.rgb"
-        start_scene
+        expect start_scene
         click_close
         expect_exit_zero 10
         ;;

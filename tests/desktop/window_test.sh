@@ -34,39 +34,6 @@ expect_exit_zero() {
     ! grep -qE "Sanitizer|runtime error" "$work/out" || fail "a sanitizer report"
 }
 
-# Whether the last screenshot matches a table of "x y RRGGBB what" lines on
-# standard input; SEEN names the first pixel that does not.
-pixels_match() {
-    local x y colour what got
-    while read -r x y colour what; do
-        [ -n "$x" ] || continue
-        got=$(pixel "$x" "$y")
-        if [ "$got" != "$colour" ]; then
-            SEEN="pixel ($x, $y), $what, is $got, expected $colour"
-            return 1
-        fi
-    done
-}
-
-# Runs a check of the last screenshot and fails with what it saw.
-expect() { "$@" || fail "$SEEN"; }
-
-top_of() { echo "${1##*+}"; }
-
-# The start scene of the approach, at client positions the layout fixes.
-start_scene() {
-    pixels_match <<'EOF'
-100 92 FF0000 runway top bar
-143 437 FFFF7F centre of the star at the runway's foot
-130 437 DFDF00 star fill
-500 170 FF0000 emblem trunk
-140 380 0000FF lowest dash of the centre line
-288 492 000000 Label1 empty on black
-600 300 000000 black right of the background picture
-300 520 000000 black below the components
-EOF
-}
-
 # The tree once the landing box is closed: Label4 on silver, the tree, and
 # every bauble covered: red hatch inside its white outline (Shape1 and Shape32).
 pairs_scene() {
@@ -107,8 +74,7 @@ last_pause() {
 main_window="von Tovald Brennhag"
 intro="Anflug"
 
-# The plane's fuselage colour; the plane's top row is this box's top minus 11.
-fuselage=9F9F9F
+# The plane's top row is the top of the fuselage's box minus 11.
 
 case "$case_name" in
     intro-enter | intro-escape | intro-close | intro-ok)
