@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "scene/web/program.h"
+#include "scene/ports.h"
 
 EM_JS(double, wf_bench_seconds, (), {
     var s = Number(new URLSearchParams(location.search).get('measure'));
@@ -130,7 +130,7 @@ class Recorder final : public scene::FormHandlers {
 
 int main() {
     Recorder* recorder = nullptr;
-    scene::WebHooks hooks;
+    scene::ProgramHooks hooks;
     hooks.pausing = [&](int) {
         if (recorder) recorder->pausing();
     };

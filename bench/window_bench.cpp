@@ -35,7 +35,7 @@
 
 #include "game/game.h"
 #include "game/track_cells.h"
-#include "scene/sdl/program.h"
+#include "scene/ports.h"
 
 namespace {
 

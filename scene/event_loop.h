@@ -10,7 +10,6 @@
 // at its next regular slot, and missed ticks are not made up; after the close
 // handler no handler runs.
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -20,37 +19,6 @@
 #include "scene/ports.h"
 
 namespace scene {
-
-// Time since an arbitrary start, as the event source counts it.
-using Time = std::chrono::nanoseconds;
-
-struct InputEvent {
-    enum class Type { Key, Close };
-    Type type = Type::Key;
-    std::uint16_t key = 0;  // virtual-key code, for Type::Key
-};
-
-class EventSource {
-  public:
-    virtual ~EventSource() = default;
-    virtual Time now() = 0;
-    // The oldest queued input, if any; does not wait.
-    virtual std::optional<InputEvent> poll() = 0;
-    // Waits until input is queued or `deadline` has come (no deadline: until
-    // input). Returns false when no input will ever come again and the loop
-    // should end (the end of a recorded script).
-    virtual bool wait(std::optional<Time> deadline) = 0;
-    // False once the source wants the loop to end even though timers are
-    // overdue (a recorded run past its end, whose ticks pause for ever).
-    virtual bool goesOn() { return true; }
-};
-
-// The standard error box: shows `message` with a full stop appended.
-class ErrorBox {
-  public:
-    virtual ~ErrorBox() = default;
-    virtual void showError(std::string_view message) = 0;
-};
 
 class EventLoop {
   public:

@@ -2,7 +2,7 @@
 #pragma once
 // The virtual-key codes of the keyboard, as Windows numbers them: the codes
 // the game reads in FormKeyDown. Every platform turns its own key events into
-// these (scene/sdl/keymap.h for SDL, the web page's key map in the browser);
+// these (platform/sdl/keymap.h for SDL, the web page's key map in the browser);
 // the game, the replays, the fuzzer and the tests name keys only from here.
 #include <cstdint>
 

@@ -1,22 +1,33 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The whole contract between the game and the window it runs in, both ways.
+// The whole contract between the game, the window core and the platform it
+// runs on; everything a platform supplies is named here.
 //
 // FormHandlers: what the window calls. The event loop calls them one at a
 // time, each to completion; FormCreate once before the window shows, the
 // others for key presses, timer ticks and the close request.
 //
 // Platform: what the game calls for the effects it cannot have by changing
-// the window model alone. The SDL window implements it for real, the web page
-// in a canvas, and the tests with a virtual clock that records what was on
-// the screen at every repaint.
+// the window model alone.
+//
+// EventSource and ErrorBox: what the event loop takes from the platform, the
+// input and the clock, and the standard error box.
+//
+// runProgram: the whole program on a platform. Each platform (platform/sdl,
+// platform/web) defines it; the program entry links exactly one of them. The
+// tests' virtual platform runs the event loop itself (tests/support).
 //
 // A failed platform operation throws std::runtime_error with the message the
 // player reads; the event loop shows it in the standard error box.
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "scene/form.h"
+#include "scene/texts.h"
 
 namespace scene {
 
@@ -66,5 +77,64 @@ class Platform {
     // texts::cannotCreate(name) when it cannot. Called by the F3 export.
     virtual void writeFile(std::string_view name, std::string_view bytes) = 0;
 };
+
+// Time since an arbitrary start, as the event source counts it.
+using Time = std::chrono::nanoseconds;
+
+struct InputEvent {
+    enum class Type { Key, Close };
+    Type type = Type::Key;
+    std::uint16_t key = 0;  // virtual-key code, for Type::Key
+};
+
+class EventSource {
+  public:
+    virtual ~EventSource() = default;
+    virtual Time now() = 0;
+    // The oldest queued input, if any; does not wait.
+    virtual std::optional<InputEvent> poll() = 0;
+    // Waits until input is queued or `deadline` has come (no deadline: until
+    // input). Returns false when no input will ever come again and the loop
+    // should end (the end of a recorded script).
+    virtual bool wait(std::optional<Time> deadline) = 0;
+    // False once the source wants the loop to end even though timers are
+    // overdue (a recorded run past its end, whose ticks pause for ever).
+    virtual bool goesOn() { return true; }
+};
+
+// The standard error box.
+class ErrorBox {
+  public:
+    virtual ~ErrorBox() = default;
+    // Shows an error's `message` as the player reads it: with a full stop
+    // appended, an error icon, the program's name as the caption and an OK
+    // button. Called by the event loop for an error that escaped a handler.
+    void showError(std::string_view message) { showErrorText(texts::errorBoxText(message)); }
+
+  protected:
+    // The platform's box for the finished `text`.
+    virtual void showErrorText(std::string_view text) = 0;
+};
+
+// Makes the window's handlers for the window model and the platform. Called
+// once, after the window is made and before FormCreate; the handlers live
+// until the event loop has ended.
+using HandlerFactory = std::function<std::unique_ptr<FormHandlers>(Form& form, Platform& platform)>;
+
+// Hooks for the benchmarks that time the real thing.
+struct ProgramHooks {
+    // Told the cost of every screen update that had something to show.
+    std::function<void(Time took, int rects)> presented;
+    // Told when one of the game's pauses begins.
+    std::function<void(int milliseconds)> pausing;
+};
+
+// Opens the window, runs the start-up (the introduction box first, then the
+// window shows) and the event loop until the window is closed. An error that
+// escapes start-up or the loop goes to the standard error box; where not even
+// that can be shown, the cause goes where the platform can still say it
+// (standard error, the page). Returns the exit code, always 0. Called once,
+// by the program entry.
+int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks = {});
 
 }  // namespace scene

@@ -69,6 +69,11 @@ inline std::string cannotCreate(std::string_view file) {
 // The standard error box's message for an error that names no cause.
 inline constexpr std::string_view kUnknownError = "Unbekannter Fehler";
 
+// The standard error box's text: the error's message with a full stop appended.
+inline std::string errorBoxText(std::string_view message) {
+    return std::string(message) + ".";
+}
+
 // The program's name: the standard error box's caption.
 inline constexpr std::string_view kProgramName = "Weihnachtsflug";
 

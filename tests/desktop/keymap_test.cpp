@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The virtual-key codes the game gets for SDL key presses on the layouts
 // players have: US, German QWERTZ, French AZERTY and a Cyrillic one.
-#include "scene/sdl/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <gtest/gtest.h>
 

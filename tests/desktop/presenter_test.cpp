@@ -1,7 +1,7 @@
 // The scale at which the window's pixels are drawn on a high-density screen:
 // whole device pixels per pixel, the next lower whole scale for a fractional
 // one, never less than 1.
-#include "scene/sdl/presenter.h"
+#include "platform/sdl/presenter.h"
 
 #include <gtest/gtest.h>
 

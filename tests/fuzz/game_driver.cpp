@@ -19,7 +19,7 @@
 #include "scene/keys.h"
 #include "scene/replace_file.h"
 #include "scene/texts.h"
-#include "scene/virtual/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {
 namespace {

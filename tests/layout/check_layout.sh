@@ -3,7 +3,9 @@
 # Keeps the line of dependencies straight: reads the quoted includes of every
 # source file below ROOT and fails on one that runs back up the line
 #   assets/ <- scene/ <- game/ <- app/, tools/, tests/, bench/
+#   assets/ <- scene/ <- platform/sdl/, platform/web/, platform/virtual/
 # Each folder may include its own headers and those of the folders before it;
+# a platform includes scene/ and itself, never the game nor another platform;
 # the picture program in tools/ may take the game's track cells, nothing else
 # of the game.
 # Usage: check_layout.sh ROOT
@@ -19,13 +21,14 @@ allowed_for() {
         game) echo "assets scene game" ;;
         tools) echo "assets tools game/track_cells.h" ;;
         app) echo "assets scene game" ;;
+        platform/*) echo "assets scene $1" ;;
         *) echo "" ;;
     esac
 }
 
 bad=0
 checked=0
-for folder in assets scene game tools app; do
+for folder in assets scene game tools app platform/*; do
     [ -d "$folder" ] || continue
     allowed=$(allowed_for "$folder")
     while IFS= read -r -d '' file; do

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scene/keys.h"
-#include "scene/virtual/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "scene/event_loop.h"
 #include "scene/form.h"
-#include "scene/virtual/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace scene {
 

@@ -1,6 +1,6 @@
 // The web page's canvas: the window model as the renderer draws it, only what
 // changed, and the message boxes drawn over it and taken away again.
-#include "scene/web/canvas_window.h"
+#include "platform/web/canvas_window.h"
 
 #include <gtest/gtest.h>
 

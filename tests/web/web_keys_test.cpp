@@ -1,7 +1,7 @@
 // The web page's keys: the virtual-key codes the game gets for the browser's
 // key events on the layouts players have (US, German QWERTZ, French AZERTY
 // and a Cyrillic one), and who gets each key while a message box is open.
-#include "scene/web/web_keys.h"
+#include "platform/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

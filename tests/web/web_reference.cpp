@@ -19,11 +19,11 @@
 
 #include "../render/png.h"
 #include "game/game.h"
+#include "platform/virtual/virtual_platform.h"
+#include "platform/web/canvas_window.h"
 #include "scene/event_loop.h"
 #include "scene/keys.h"
 #include "scene/texts.h"
-#include "scene/virtual/virtual_platform.h"
-#include "scene/web/canvas_window.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ class Recording final : public scene::VirtualPlatform {
         shots.push_back({form_.components, std::string(text), std::string(caption), false});
         VirtualPlatform::messageBox(text, caption);
     }
-    void showError(std::string_view message) override {
-        shots.push_back({form_.components, std::string(message) + ".",
-                         std::string(scene::texts::kProgramName), true});
-        VirtualPlatform::showError(message);
+    void showErrorText(std::string_view text) override {
+        shots.push_back(
+            {form_.components, std::string(text), std::string(scene::texts::kProgramName), true});
+        VirtualPlatform::showErrorText(text);
     }
 
     std::vector<BoxShot> shots;

@@ -1,10 +1,9 @@
-#include "scene/web/canvas_window.h"
+#include "platform/web/canvas_window.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "scene/cp1252.h"
-#include "scene/damage.h"
 #include "scene/text_layout.h"
 
 namespace scene {
@@ -38,36 +37,22 @@ Rect closeButton(int boxWidth) {
 }  // namespace
 
 CanvasWindow::CanvasWindow(const Form& form)
-    : form_(form),
-      renderer_(pictures_),
-      presented_(form.components),
-      pixels_(Form::kClientWidth, Form::kClientHeight, 0) {
+    : view_(form, Form::kClientWidth, Form::kClientHeight),
+      pixels_(Form::kClientWidth, Form::kClientHeight, Form::kColour) {
     changed_.push_back(pixels_.bounds());
 }
 
 void CanvasWindow::show() {
-    shown_ = true;
-    presented_ = form_.components;
-    redraw(pixels_.bounds());
+    view_.show();
+    compose(pixels_.bounds());
 }
 
 void CanvasWindow::update() {
-    if (!shown_) return;
-    const std::vector<Rect> damaged = damage(presented_, form_.components);
-    if (damaged.empty()) return;
-    presented_ = form_.components;
-    for (const Rect& d : damaged) {
-        const Rect r = intersect(d, pixels_.bounds());
-        if (!r.empty()) redraw(r);
-    }
+    for (const Rect& r : view_.update()) compose(r);
 }
 
-void CanvasWindow::redraw(Rect area) {
-    if (shown_) {
-        renderer_.draw(presented_, pixels_, area);
-    } else {
-        fill(pixels_, area, Form::kColour);
-    }
+void CanvasWindow::compose(Rect area) {
+    copy(view_.pixels(), area, pixels_, area.x, area.y);
     if (box_) {
         const Rect over = intersect(area, box_->rect);
         if (!over.empty()) {
@@ -109,14 +94,14 @@ void CanvasWindow::paintBox() {
         b.at(cx + kCrossSize - 1 - i, cy + i) = kCaption;
     }
     box.face.paint(b, 1, 1 + kTitleHeight, box.pushed);
-    redraw(intersect(box.rect, pixels_.bounds()));
+    compose(intersect(box.rect, pixels_.bounds()));
 }
 
 void CanvasWindow::closeBox() {
     if (!box_) return;
     const Rect rect = intersect(box_->rect, pixels_.bounds());
     box_.reset();
-    redraw(rect);
+    compose(rect);
 }
 
 CanvasWindow::Hit CanvasWindow::hit(int x, int y) const {

@@ -1,15 +1,14 @@
-#include "scene/web/program.h"
-
 #include <emscripten.h>
 
 #include <exception>
 #include <string>
 
+#include "platform/web/canvas_window.h"
+#include "platform/web/web_platform.h"
 #include "scene/cp1252.h"
 #include "scene/event_loop.h"
+#include "scene/ports.h"
 #include "scene/texts.h"
-#include "scene/web/canvas_window.h"
-#include "scene/web/web_platform.h"
 
 // Shows `message` (UTF-8) in the page, where the canvas cannot show it.
 EM_JS(void, wf_page_error, (const char* message), { Module.wf.pageError(UTF8ToString(message)); });
@@ -18,10 +17,10 @@ namespace scene {
 namespace {
 
 void pageError(std::string_view message) {
-    wf_page_error(cp1252ToUtf8(std::string(message) + ".").c_str());
+    wf_page_error(cp1252ToUtf8(texts::errorBoxText(message)).c_str());
 }
 
-void run(const HandlerFactory& makeHandlers, const WebHooks& hooks) {
+void run(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     Form form;
     CanvasWindow window(form);
     WebPlatform platform(window, texts::kProgramName, hooks.pausing);
@@ -42,7 +41,7 @@ void run(const HandlerFactory& makeHandlers, const WebHooks& hooks) {
 
 }  // namespace
 
-int runProgram(const HandlerFactory& makeHandlers, const WebHooks& hooks) {
+int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     try {
         run(makeHandlers, hooks);
     } catch (const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "scene/sdl/show_deadline.h"
+#include "platform/sdl/show_deadline.h"
 
 #include <cstdio>
 #include <cstdlib>

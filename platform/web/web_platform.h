@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/canvas_window.h"
+#include "platform/web/web_keys.h"
 #include "scene/event_loop.h"
 #include "scene/ports.h"
-#include "scene/web/canvas_window.h"
-#include "scene/web/web_keys.h"
 
 namespace scene {
 
@@ -42,8 +42,8 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
     std::optional<InputEvent> poll() override;
     bool wait(std::optional<Time> deadline) override;
 
-    // ErrorBox: the message with a full stop, an error icon, the program's name.
-    void showError(std::string_view message) override;
+    // ErrorBox: an error icon, the program's name.
+    void showErrorText(std::string_view text) override;
 
     // Puts what changed in the window model on the canvas.
     void present();

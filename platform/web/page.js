@@ -1,4 +1,4 @@
-// The page's side of the web platform (scene/web/web_platform.cpp calls in
+// The page's side of the web platform (platform/web/web_platform.cpp calls in
 // through Module.wf): it keeps the canvas's key and pointer events in order
 // until the game takes them, wakes the game's waits when one comes, puts the
 // game's pixels on the canvas and hands the export to the browser's download.

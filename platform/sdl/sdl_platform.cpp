@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +14,11 @@
 #ifdef WF_X11
 #include <poll.h>
 
-#include "scene/sdl/x11.h"
+#include "platform/sdl/x11.h"
 #endif
 
+#include "platform/sdl/keymap.h"
 #include "scene/replace_file.h"
-#include "scene/sdl/keymap.h"
 
 namespace scene {
 namespace {
@@ -256,8 +256,8 @@ void SdlPlatform::writeFile(std::string_view name, std::string_view bytes) {
     replaceFile(std::string(name), bytes);
 }
 
-void SdlPlatform::showError(std::string_view message) {
-    openBox(std::string(message) + ".", programName_, BoxStyle{true});
+void SdlPlatform::showErrorText(std::string_view text) {
+    openBox(text, programName_, BoxStyle{true});
 }
 
 }  // namespace scene

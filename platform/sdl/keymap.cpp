@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/keymap.h"
+#include "platform/sdl/keymap.h"
 
 namespace scene {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/message_box.h"
+#include "platform/sdl/message_box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/show_deadline.h"
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
-#include "scene/sdl/keymap.h"
-#include "scene/sdl/presenter.h"
-#include "scene/sdl/sdl_error.h"
-#include "scene/sdl/show_deadline.h"
 
 namespace scene {
 namespace {

@@ -2,19 +2,17 @@
 // The web page's canvas as pixels: the window's client area as the renderer
 // draws it, and over it the open message box, if any, in the middle of the
 // canvas with a title bar and a frame, as a modal window of the desktop looks.
-// Like the SDL window it keeps a copy of the model as last drawn and draws
-// only what changed. The web platform puts the rectangles it reports on the
-// canvas; the native tests draw the same frames to compare them with the
-// browser's. Free of the browser.
+// The client area is the window's view (scene/view.h). The web platform puts the rectangles it
+// reports on the canvas; the native tests draw the same frames to compare them with the browser's.
+// Free of the browser.
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "scene/asset_pictures.h"
 #include "scene/form.h"
 #include "scene/message_box_face.h"
 #include "scene/pixel_buffer.h"
-#include "scene/renderer.h"
+#include "scene/view.h"
 
 namespace scene {
 
@@ -52,7 +50,7 @@ class CanvasWindow {
     // The rectangles whose pixels changed since the last call, inside the canvas.
     std::vector<Rect> takeChanged();
 
-    Fonts& fonts() { return renderer_.fonts(); }
+    Fonts& fonts() { return view_.fonts(); }
 
   private:
     struct Box {
@@ -64,16 +62,13 @@ class CanvasWindow {
     };
 
     void paintBox();
-    void redraw(Rect area);
+    // Puts the view's pixels in `area`, and the box over them, on the canvas.
+    void compose(Rect area);
 
-    const Form& form_;
-    AssetPictures pictures_;
-    Renderer renderer_;
-    Components presented_;
-    PixelBuffer pixels_;
+    View view_;
+    PixelBuffer pixels_;  // the canvas: the view with the box over it
     std::vector<Rect> changed_;
     std::optional<Box> box_;
-    bool shown_ = false;
 };
 
 }  // namespace scene

@@ -1,9 +1,9 @@
-#include "scene/sdl/presenter.h"
+#include "platform/sdl/presenter.h"
 
 #include <algorithm>
 #include <string>
 
-#include "scene/sdl/sdl_error.h"
+#include "platform/sdl/sdl_error.h"
 
 namespace scene {
 

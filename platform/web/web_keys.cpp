@@ -1,4 +1,4 @@
-#include "scene/web/web_keys.h"
+#include "platform/web/web_keys.h"
 
 namespace scene {
 namespace {

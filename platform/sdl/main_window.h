@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game's window on the screen: the SDL window, the renderer, and a copy
-// of the window model as it was last put on the screen. Presenting draws only
-// what changed since then (the damage) and hands only those rectangles to the
-// presenter, so a plane step costs a blit of about its own size.
+// The game's window on the screen: the SDL window and the view of the window
+// model (scene/view.h). Presenting hands only the rectangles the view drew
+// again to the presenter.
 #include <SDL.h>
 
 #include <cstdint>
@@ -11,12 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "scene/asset_pictures.h"
-#include "scene/event_loop.h"
+#include "platform/sdl/presenter.h"
 #include "scene/form.h"
 #include "scene/pixel_buffer.h"
-#include "scene/renderer.h"
-#include "scene/sdl/presenter.h"
+#include "scene/ports.h"
+#include "scene/view.h"
 
 namespace scene {
 
@@ -52,23 +50,18 @@ class MainWindow {
 
     SDL_Window* window() const { return window_; }
     Uint32 id() const { return id_; }
-    Fonts& fonts() { return renderer_.fonts(); }
+    Fonts& fonts() { return view_.fonts(); }
 
   private:
-    // Sizes the buffer to the window; true when it had to change (nothing
-    // of the old picture is in it then).
+    // Sizes the view to the window; true when it had to change (it was drawn
+    // whole then).
     bool fitBuffer();
     void draw(const std::vector<Rect>& rects);
 
-    const Form& form_;
     PresentObserver observer_;
     SDL_Window* window_ = nullptr;
     Uint32 id_ = 0;
-    AssetPictures pictures_;
-    Renderer renderer_;
-    PixelBuffer buffer_;
-    Components presented_;
-    std::vector<Rect> rects_;
+    View view_;
     std::optional<Presenter> presenter_;
     std::uint64_t updates_ = 0;
     bool shown_ = false;

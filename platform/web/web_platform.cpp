@@ -1,4 +1,4 @@
-#include "scene/web/web_platform.h"
+#include "platform/web/web_platform.h"
 
 #include <emscripten.h>
 
@@ -204,8 +204,8 @@ void WebPlatform::writeFile(std::string_view name, std::string_view bytes) {
     }
 }
 
-void WebPlatform::showError(std::string_view message) {
-    runBox(std::string(message) + ".", programName_, BoxStyle{true});
+void WebPlatform::showErrorText(std::string_view text) {
+    runBox(text, programName_, BoxStyle{true});
 }
 
 }  // namespace scene

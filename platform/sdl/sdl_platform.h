@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/main_window.h"
+#include "platform/sdl/message_box.h"
 #include "scene/event_loop.h"
 #include "scene/ports.h"
-#include "scene/sdl/main_window.h"
-#include "scene/sdl/message_box.h"
 
 namespace scene {
 
@@ -48,8 +48,8 @@ class SdlPlatform final : public Platform,
     std::optional<InputEvent> poll() override;
     bool wait(std::optional<Time> deadline) override;
 
-    // ErrorBox: the message with a full stop, an error icon, the program's name.
-    void showError(std::string_view message) override;
+    // ErrorBox: an error icon, the program's name.
+    void showErrorText(std::string_view text) override;
 
   private:
     // While a message box is open: the main window's events but its keys.

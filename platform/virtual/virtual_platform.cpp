@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/virtual/virtual_platform.h"
+#include "platform/virtual/virtual_platform.h"
 
 #include <algorithm>
 #include <optional>
@@ -147,8 +147,8 @@ void VirtualPlatform::writeFile(std::string_view name, std::string_view bytes) {
     files_[file] = std::string(bytes);
 }
 
-void VirtualPlatform::showError(std::string_view message) {
-    errors_.push_back(std::string(message) + ".");
+void VirtualPlatform::showErrorText(std::string_view text) {
+    errors_.emplace_back(text);
     // The standard error box is a message box like the others.
     runBox();
 }

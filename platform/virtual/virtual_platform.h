@@ -94,8 +94,8 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     bool wait(std::optional<Time> deadline) override;
     bool goesOn() override { return !stopAt_ || now_ <= *stopAt_; }
 
-    // ErrorBox: records the message; the box takes keys as a message box does.
-    void showError(std::string_view message) override;
+    // ErrorBox: records the box's text; the box takes keys as a message box does.
+    void showErrorText(std::string_view text) override;
 
   private:
     struct Scripted {

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/main_window.h"
+#include "platform/sdl/main_window.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "assets/pictures.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/show_deadline.h"
 #include "scene/cp1252.h"
-#include "scene/damage.h"
-#include "scene/sdl/sdl_error.h"
-#include "scene/sdl/show_deadline.h"
 #include "scene/texts.h"
 
 namespace scene {
@@ -28,10 +27,7 @@ Time monotonicNow() {
 }  // namespace
 
 MainWindow::MainWindow(const Form& form, PresentObserver observer)
-    : form_(form),
-      observer_(std::move(observer)),
-      renderer_(pictures_),
-      presented_(form.components) {
+    : observer_(std::move(observer)), view_(form, Form::kClientWidth, Form::kClientHeight) {
     const std::string caption = cp1252ToUtf8(texts::kWindowCaption);
     {
         const ShowDeadline deadline("create the window");
@@ -85,7 +81,7 @@ void MainWindow::show() {
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
     shown_ = true;
-    presented_ = form_.components;
+    view_.show();
     // Drawn at once: a compositor shows a window only once it has a picture,
     // and the first one is due now.
     redrawAll();
@@ -93,46 +89,35 @@ void MainWindow::show() {
 
 bool MainWindow::fitBuffer() {
     const Rect area = presenter_->area();
-    if (area.w == buffer_.width && area.h == buffer_.height) return false;
-    buffer_ = PixelBuffer(area.w, area.h);
+    const PixelBuffer& pixels = view_.pixels();
+    if (area.w == pixels.width && area.h == pixels.height) return false;
+    view_.resize(area.w, area.h);
     return true;
 }
 
 void MainWindow::redrawAll() {
     if (!shown_) return;
-    fitBuffer();
-    const Rect all = buffer_.bounds();
-    renderer_.draw(presented_, buffer_, all);
-    rects_.assign(1, all);
-    draw(rects_);
+    const Rect all = view_.pixels().bounds();
+    if (!fitBuffer()) view_.redraw(all);
+    draw({view_.pixels().bounds()});
 }
 
 void MainWindow::present() {
     if (!shown_) return;
     const Time start = observer_ ? monotonicNow() : Time{};
-    const std::vector<Rect> damaged = damage(presented_, form_.components);
-    if (damaged.empty()) return;
-    presented_ = form_.components;
-    if (fitBuffer()) {
-        // Resized before the window system told us: the new buffer holds nothing yet.
-        redrawAll();
-    } else {
-        rects_.clear();
-        for (const Rect& d : damaged) {
-            const Rect r = intersect(d, buffer_.bounds());
-            if (r.empty()) continue;
-            renderer_.draw(presented_, buffer_, r);
-            rects_.push_back(r);
-        }
-        draw(rects_);
-    }
-    if (observer_) observer_(monotonicNow() - start, static_cast<int>(rects_.size()));
+    // Resized before the window system told us: the view was drawn whole.
+    const bool resized = fitBuffer();
+    const std::vector<Rect>& rects = view_.update();
+    if (rects.empty() && !resized) return;
+    const std::vector<Rect> all{view_.pixels().bounds()};
+    draw(resized ? all : rects);
+    if (observer_) observer_(monotonicNow() - start, static_cast<int>(resized ? 1 : rects.size()));
 }
 
 void MainWindow::draw(const std::vector<Rect>& rects) {
     if (rects.empty()) return;
     ++updates_;
-    presenter_->present(buffer_, rects);
+    presenter_->present(view_.pixels(), rects);
 }
 
 }  // namespace scene

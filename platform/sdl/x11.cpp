@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/x11.h"
+#include "platform/sdl/x11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

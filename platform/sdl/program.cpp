@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "scene/sdl/program.h"
-
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/main_window.h"
+#include "platform/sdl/message_box.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/show_deadline.h"
 #include "scene/form.h"
-#include "scene/sdl/main_window.h"
-#include "scene/sdl/message_box.h"
-#include "scene/sdl/sdl_platform.h"
-#include "scene/sdl/show_deadline.h"
+#include "scene/ports.h"
 #include "scene/texts.h"
 #ifdef WF_X11
-#include "scene/sdl/x11.h"
+#include "platform/sdl/x11.h"
 #endif
 
 namespace scene {
@@ -53,7 +52,7 @@ class Nobody final : public BoxBystander {
 // The standard error box for an error that escaped start-up or the loop,
 // when the game's window is gone.
 void showFatal(std::string_view message) {
-    const std::string text = std::string(message) + ".";
+    const std::string text = texts::errorBoxText(message);
     try {
         Fonts fonts;
         Nobody nobody;
