@@ -20,6 +20,9 @@ bool isSymbolKey(std::int32_t code) {
 
 void Game::FormKeyDown(std::uint16_t key) {
     scene::Form& form = Form1;
+    // The game keeps the code as the integer read back from its decimal text,
+    // a round trip that gives the code itself for every 16-bit key; kept so
+    // that keyCode is written as the game has always written it.
     state.keyCode = std::stoi(std::to_string(key));
 
     // The flight keys: the climb, and the drift headings with a one-pixel nudge.

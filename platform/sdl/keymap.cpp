@@ -166,4 +166,29 @@ std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLoc
     return vk::Unmapped;
 }
 
+namespace {
+
+bool madeUp(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYUP) return false;
+    SDL_Event next[16];
+    const int n = SDL_PeepEvents(next, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i) {
+        if (next[i].type == SDL_KEYUP) continue;
+        return next[i].type == SDL_WINDOWEVENT &&
+               next[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               next[i].window.windowID == key.windowID;
+    }
+    return false;
+}
+
+}  // namespace
+
+KeyEvent keyEventOf(const SDL_KeyboardEvent& key) {
+    const KeyEvent::Kind kind = key.type == SDL_KEYUP ? KeyEvent::Kind::Release
+                                : key.repeat != 0     ? KeyEvent::Kind::Repeat
+                                                      : KeyEvent::Kind::Press;
+    return {kind, virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0),
+            madeUp(key)};
+}
+
 }  // namespace scene

@@ -150,89 +150,40 @@ Uint32 windowOf(const SDL_Event& e) {
     }
 }
 
-// The box's keys: the waiting ones, then those typed while it is open.
-class BoxKeyState {
-  public:
-    // Takes a key event; true once the box is closed.
-    bool take(const BoxKey& key, SDL_Scancode scancode) {
-        if (closed_) {
-            if (held_ && *held_ == scancode && key.kind == BoxKey::Kind::Release) held_.reset();
-        } else if (keys_.take(key)) {
-            closed_ = true;
-            if (key.kind != BoxKey::Kind::Release) held_ = scancode;
-        } else if (key.key == vk::Space) {
-            spaceDown_ = key.kind != BoxKey::Kind::Release;
-        }
-        return closed_;
-    }
-    bool closed() const { return closed_; }
-    bool spaceDown() const { return spaceDown_; }
-    std::optional<SDL_Scancode> held() const { return held_; }
-
-  private:
-    BoxKeys keys_;
-    bool closed_ = false;
-    bool spaceDown_ = false;
-    std::optional<SDL_Scancode> held_;
-};
-
 }  // namespace
 
-BoxKey boxKeyOf(const SDL_KeyboardEvent& key) {
-    const BoxKey::Kind kind = key.type == SDL_KEYUP ? BoxKey::Kind::Release
-                              : key.repeat != 0     ? BoxKey::Kind::Repeat
-                                                    : BoxKey::Kind::Press;
-    return {kind,
-            virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0)};
-}
-
-std::optional<SDL_Scancode> runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text,
-                                          std::string_view caption, BoxStyle style,
-                                          BoxBystander& bystander,
-                                          const std::vector<WaitingKey>& waiting) {
-    BoxKeyState keys;
-    for (const WaitingKey& w : waiting) keys.take(w.event, w.scancode);
-    if (!keys.closed()) {
+void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
+                   BoxStyle style, BoxBystander& bystander, KeyRouter& router) {
+    if (router.boxOpen()) {
         Box box(fonts, owner, text, caption, style);
         SDL_Event e;
-        while (!keys.closed() && SDL_WaitEvent(&e) == 1) {
+        while (router.boxOpen() && SDL_WaitEvent(&e) == 1) {
             // SIGINT or SIGTERM: the box goes, and the game ends after the handler.
             if (e.type == SDL_QUIT) {
+                router.boxClosed();
                 bystander.onOtherEvent(e);
                 break;
             }
             // Keys typed while the box is open belong to the box, wherever the pointer is.
             if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-                if (!keys.take(boxKeyOf(e.key), e.key.keysym.scancode)) {
-                    box.pressButton(keys.spaceDown());
+                const KeyEvent key = keyEventOf(e.key);
+                if (router.route(key) == KeyRouter::Route::Box && key.key == vk::Space) {
+                    box.pressButton(key.down());
                 }
                 continue;
             }
             if (windowOf(e) == box.id()) {
-                if (box.handle(e)) break;
+                if (box.handle(e)) router.boxClosed();
                 continue;
             }
             bystander.onOtherEvent(e);
         }
-        // Keys typed into the box before it went are the box's as well; among
-        // them may be the release of the key that closed it. Read before the
-        // window goes, whose going makes SDL let go of every key it knows.
-        SDL_PumpEvents();
-        SDL_Event queued[64];
-        int n = 0;
-        while ((n = SDL_PeepEvents(queued, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
-            for (int i = 0; i < n; ++i) {
-                keys.take(boxKeyOf(queued[i].key), queued[i].key.keysym.scancode);
-            }
-        }
     }
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     // The keyboard goes back to the window the box was over; without a window
     // manager nobody else would give it back.
     if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
         SDL_SetWindowInputFocus(owner);
     }
-    return keys.held();
 }
 
 }  // namespace scene

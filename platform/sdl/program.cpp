@@ -56,7 +56,9 @@ void showFatal(std::string_view message) {
     try {
         Fonts fonts;
         Nobody nobody;
-        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody);
+        KeyRouter router;
+        router.boxOpened();
+        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, router);
     } catch (const std::exception& error) {
         say(text);
         say(error.what());

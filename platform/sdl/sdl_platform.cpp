@@ -23,9 +23,6 @@
 namespace scene {
 namespace {
 
-// Longer than the wait before a held key repeats, on any keyboard settings.
-constexpr Uint32 kRepeatGap = 1000;
-
 // Where SDL does the waiting (everywhere but X11) it counts in whole
 // milliseconds and may wake a little late. On POSIX systems the last stretch
 // before a timer's tick is slept precisely instead; on X11 we sleep on the
@@ -64,11 +61,6 @@ int eventDescriptor([[maybe_unused]] SDL_Window* window) {
 #endif
 }
 
-bool drivenBy(std::string_view driver) {
-    const char* current = SDL_GetCurrentVideoDriver();
-    return current != nullptr && driver == current;
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
@@ -76,8 +68,7 @@ SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
     : window_(window),
       programName_(programName),
       pausing_(std::move(pausing)),
-      connection_(eventDescriptor(window.window())),
-      systemRepeats_(!drivenBy("wayland")) {}
+      connection_(eventDescriptor(window.window())) {}
 
 Time SdlPlatform::now() {
     // CLOCK_MONOTONIC on Linux, the performance counter on Windows.
@@ -91,37 +82,19 @@ std::int64_t SdlPlatform::calendarSeconds() {
 void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.windowID != window_.id()) break;
-            if (boxKeyHeld_ && e.key.keysym.scancode == boxKeyHeld_->scancode) {
-                // The repeats and the release of the key that closed a box are
-                // the box's. SDL lets go of every key when a window goes, so
-                // the window system's repeats that follow may come as new
-                // presses, and the release may never come: a press after a
-                // pause longer than any repeat's is a new one.
-                if (e.type == SDL_KEYUP) {
-                    boxKeyHeld_.reset();
-                    break;
-                }
-                if (e.key.timestamp - boxKeyHeld_->last <= kRepeatGap) {
-                    boxKeyHeld_->last = e.key.timestamp;
-                    break;
-                }
-                boxKeyHeld_.reset();
-            }
-            // Repeats of a held key are presses too; releases wait only for a box.
-            const BoxKey key = boxKeyOf(e.key);
-            queue_.push_back({{InputEvent::Type::Key, key.key}, key.kind, e.key.keysym.scancode});
+        case SDL_KEYUP:
+            // Every key of ours, also one typed into a box that has just gone
+            // after the key that closed it. Releases wait only for a box.
+            queue_.push_back({false, keyEventOf(e.key)});
             break;
-        }
         case SDL_QUIT:  // SIGINT or SIGTERM: ends the game like the close button
-            queue_.push_back({{InputEvent::Type::Close, 0}});
+            queue_.push_back({true, {}});
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != window_.id()) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    queue_.push_back({{InputEvent::Type::Close, 0}});
+                    queue_.push_back({true, {}});
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -181,30 +154,31 @@ void SdlPlatform::sleepForEvents(std::optional<Time> until) {
     drain();
 }
 
-void SdlPlatform::dropLeadingReleases() {
-    while (!queue_.empty() && queue_.front().input.type == InputEvent::Type::Key &&
-           queue_.front().kind == BoxKey::Kind::Release) {
+std::optional<InputEvent> SdlPlatform::nextForGame() {
+    while (!queue_.empty()) {
+        const Queued q = queue_.front();
+        if (q.close) return InputEvent{InputEvent::Type::Close, 0};
+        if (router_.route(q.key) == KeyRouter::Route::Game) {
+            return InputEvent{InputEvent::Type::Key, q.key.key};
+        }
         queue_.pop_front();
     }
+    return std::nullopt;
 }
 
 std::optional<InputEvent> SdlPlatform::poll() {
     window_.present();
     drain();
-    dropLeadingReleases();
-    if (queue_.empty()) return std::nullopt;
-    const InputEvent event = queue_.front().input;
-    queue_.pop_front();
+    const std::optional<InputEvent> event = nextForGame();
+    if (event) queue_.pop_front();
     return event;
 }
 
 bool SdlPlatform::wait(std::optional<Time> deadline) {
     window_.present();
-    dropLeadingReleases();
-    while (queue_.empty()) {
+    while (!nextForGame()) {
         if (deadline && *deadline <= now()) break;
         sleepForEvents(deadline);
-        dropLeadingReleases();
     }
     return true;
 }
@@ -229,22 +203,19 @@ void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxSt
     // A modal box's loop paints the windows behind it: what the handler has
     // changed so far shows while the box is open (the landing hides the approach).
     window_.present();
-    // Every key the game has not handled yet goes to the box; close requests
-    // wait for the game.
+    // The keys the game has not handled yet go to the box, up to the one
+    // that closes it; close requests and the keys after it wait for the game.
     drain();
-    std::vector<WaitingKey> waiting;
-    std::deque<Queued> closes;
-    for (const Queued& q : queue_) {
-        if (q.input.type == InputEvent::Type::Key) {
-            waiting.push_back({{q.kind, q.input.key}, q.scancode});
-        } else {
-            closes.push_back(q);
+    router_.boxOpened();
+    for (auto q = queue_.begin(); q != queue_.end() && router_.boxOpen();) {
+        if (q->close) {
+            ++q;
+            continue;
         }
+        router_.route(q->key);
+        q = queue_.erase(q);
     }
-    queue_ = std::move(closes);
-    const std::optional<SDL_Scancode> held =
-        runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, waiting);
-    if (held && systemRepeats_) boxKeyHeld_ = HeldKey{*held, SDL_GetTicks()};
+    runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, router_);
     drainedAt_ = kStale;  // the box's windows came and went
 }
 

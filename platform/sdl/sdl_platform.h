@@ -5,9 +5,10 @@
 // the real window. Key presses and close requests wait in our own queue, in
 // the order they came, whenever the game cannot take them (during a pause or
 // a help replay); meanwhile SDL's events are still pumped, so the window is
-// redrawn when exposed and answers the window manager. When a message box
-// opens, every key still waiting goes to the box (scene/box_keys.h), and
-// the repeats and the release of the key that closed a box are the box's.
+// redrawn when exposed and answers the window manager. Each key event goes to
+// the game or to an open message box as the key router says
+// (scene/key_router.h): a box takes the waiting keys up to the one that
+// closes it, and the game the rest.
 #include <SDL.h>
 
 #include <cstdint>
@@ -58,8 +59,9 @@ class SdlPlatform final : public Platform,
     void handle(const SDL_Event& event);
     // A message box, given the keys that wait for the game.
     void openBox(std::string_view text, std::string_view caption, BoxStyle style);
-    // Key releases wait only for a box; before anything else they are dropped.
-    void dropLeadingReleases();
+    // The oldest queued input for the game, if any: keys are routed on the
+    // way out, so releases (nobody's without a box) are dropped.
+    std::optional<InputEvent> nextForGame();
     // Has SDL read the window system's events and hands us every one.
     void drain();
     // Sleeps until the window system has something for us or `until` has
@@ -73,21 +75,11 @@ class SdlPlatform final : public Platform,
     int connection_ = -1;               // the X server's descriptor; -1: let SDL wait
     std::uint64_t drainedAt_ = kStale;  // the window's updates() at the last drain
     struct Queued {
-        InputEvent input;
-        BoxKey::Kind kind = BoxKey::Kind::Press;  // of a key
-        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+        bool close = false;  // a close request, else a key
+        KeyEvent key;
     };
     std::deque<Queued> queue_;
-    // The key that closed the last box, while it may still be held down,
-    // and when it last sent a press (SDL's milliseconds).
-    struct HeldKey {
-        SDL_Scancode scancode;
-        Uint32 last;
-    };
-    std::optional<HeldKey> boxKeyHeld_;
-    // Whether the window system repeats a held key itself and goes on after
-    // a box has gone (X11); SDL's own repeats (Wayland) stop with the box.
-    bool systemRepeats_ = true;
+    KeyRouter router_;
 
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };

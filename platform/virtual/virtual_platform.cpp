@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "scene/box_keys.h"
+#include "scene/key_router.h"
 #include "scene/texts.h"
 
 namespace scene {
@@ -36,13 +36,6 @@ void VirtualPlatform::hold(Time at, std::uint16_t key, Time duration) {
     }
 }
 
-void VirtualPlatform::clearRecords() {
-    repaints_.clear();
-    pauses_.clear();
-    boxes_.clear();
-    errors_.clear();
-}
-
 void VirtualPlatform::record(std::string what) {
     Repaint r{now_, std::move(what), {}};
     if (recordScreens_) r.screen = std::make_shared<const Components>(form_.components);
@@ -70,52 +63,47 @@ void VirtualPlatform::messageBox(std::string_view text, std::string_view caption
 
 void VirtualPlatform::runBox() {
     const Time opened = now_;
-    // The key events the box may get, in their order: presses and repeats,
-    // and the moment each press is let go.
-    struct KeyEvent {
+    // Every key event of the script in the order it is typed: presses and
+    // repeats, and the moment each press is let go.
+    struct Typed {
         Time at;
-        BoxKey key;
+        KeyEvent key;
         std::size_t entry;  // in script_
     };
-    std::vector<KeyEvent> events;
+    std::vector<Typed> typed;
     for (std::size_t i = 0; i < script_.size(); ++i) {
         const Scripted& s = script_[i];
         if (s.event.type != InputEvent::Type::Key) continue;
-        const auto kind = s.repeat ? BoxKey::Kind::Repeat : BoxKey::Kind::Press;
-        events.push_back({s.at, {kind, s.event.key}, i});
-        if (!s.repeat) events.push_back({s.letGo, {BoxKey::Kind::Release, s.event.key}, i});
+        const auto kind = s.repeat ? KeyEvent::Kind::Repeat : KeyEvent::Kind::Press;
+        typed.push_back({s.at, {kind, s.event.key}, i});
+        if (s.repeat) continue;
+        if (makesUpReleases_ && s.at < opened && s.letGo > opened) {
+            typed.push_back({opened, {KeyEvent::Kind::Release, s.event.key, true}, i});
+        }
+        typed.push_back({s.letGo, {KeyEvent::Kind::Release, s.event.key}, i});
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.at < b.at; });
+    std::stable_sort(typed.begin(), typed.end(),
+                     [](const Typed& a, const Typed& b) { return a.at < b.at; });
 
-    // The box takes every key that waited for the game, and every one typed
-    // while it is open up to the one that closes it, if one does; else the
-    // player clicks OK.
+    // The box takes the keys that waited for the game and those typed while
+    // it is open, up to the one that closes it; else the player clicks OK.
     std::vector<bool> taken(script_.size(), false);
-    for (std::size_t i = 0; i < script_.size(); ++i) {
-        taken[i] = script_[i].event.type == InputEvent::Type::Key && script_[i].at < opened;
-    }
     Time closes = opened + boxTime_;
-    std::optional<std::size_t> closer;  // the entry of the key that closed it on its press
-    BoxKeys keys;
-    for (const KeyEvent& e : events) {
-        if (e.at >= closes) break;
-        if (e.key.kind != BoxKey::Kind::Release) taken[e.entry] = true;
-        if (keys.take(e.key)) {
-            closes = std::max(e.at, opened);
-            if (e.key.kind != BoxKey::Kind::Release) closer = e.entry;
+    KeyRouter router;
+    router.boxOpened();
+    for (const Typed& t : typed) {
+        if (t.at >= closes) break;
+        const KeyRouter::Route route = router.route(t.key);
+        if (t.key.down()) taken[t.entry] = true;
+        if (route == KeyRouter::Route::ClosesBox) {
+            closes = std::max(t.at, opened);
             break;
         }
     }
 
-    // The repeats of a closing key still held down are the box's too.
     std::deque<Scripted> kept;
     for (std::size_t i = 0; i < script_.size(); ++i) {
-        const Scripted& s = script_[i];
-        const bool closersRepeat = closer && s.repeat &&
-                                   s.event.key == script_[*closer].event.key &&
-                                   s.at < script_[*closer].letGo;
-        if (!taken[i] && !closersRepeat) kept.push_back(s);
+        if (!taken[i]) kept.push_back(script_[i]);
     }
     script_ = std::move(kept);
     now_ = closes;

@@ -37,11 +37,13 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     // input is left and no timer runs.
     void stopAt(Time end) { stopAt_ = end; }
     // How long the player takes to close a message box with the mouse
-    // (default: at once), unless a key closes it earlier. Every key press not
-    // yet handled when a box opens, and every one made while it is open, goes
-    // to the box (scene/box_keys.h); the repeats of the key that closed it
-    // are the box's until it is let go.
+    // (default: at once), unless a key closes it earlier. The keys go to the
+    // box or the game by scene/key_router.h.
     void setBoxTime(Time t) { boxTime_ = t; }
+    // Whether a box that takes the keyboard makes the platform let go of the
+    // keys held down at that moment, as SDL does: a made-up release of each,
+    // which is not the player's.
+    void setMakesUpReleases(bool on) { makesUpReleases_ = on; }
     // While set, a message box cannot be shown: messageBox() throws, as a
     // window system that refuses the window would make it.
     void setBoxesFail(bool fail) { boxesFail_ = fail; }
@@ -78,7 +80,6 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     const std::vector<Pause>& pauses() const { return pauses_; }
     const std::vector<Box>& boxes() const { return boxes_; }
     const std::vector<std::string>& errors() const { return errors_; }
-    void clearRecords();
 
     // Platform
     void repaintPicture(const Component& picture) override;
@@ -114,6 +115,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     std::int64_t calendarSeconds_;
     Time now_{};
     Time boxTime_{};
+    bool makesUpReleases_ = false;
     bool boxesFail_ = false;
     std::optional<Time> stopAt_;
     bool recordScreens_ = true;

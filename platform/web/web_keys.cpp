@@ -150,27 +150,4 @@ std::uint16_t webVirtualKey(std::string_view code, std::string_view key) {
     return vk::Unmapped;
 }
 
-bool KeyRouter::swallowed(const KeyEvent& event) {
-    if (!closedBy_ || event.key != *closedBy_) return false;
-    if (event.down && event.repeat) return true;
-    closedBy_.reset();
-    return false;
-}
-
-bool KeyRouter::forBox(const KeyEvent& event) {
-    if (swallowed(event)) return false;
-    if (!event.down) return event.key == vk::Space && spaceDown_;
-    if (event.key == vk::Return || event.key == vk::Escape) {
-        closedBy_ = event.key;
-        return true;
-    }
-    if (event.key == vk::Space) spaceDown_ = true;
-    return false;
-}
-
-std::optional<std::uint16_t> KeyRouter::forGame(const KeyEvent& event) {
-    if (swallowed(event) || !event.down) return std::nullopt;
-    return event.key;
-}
-
 }  // namespace scene

@@ -103,7 +103,10 @@ std::optional<WebPlatform::PageEvent> WebPlatform::takeEvent() {
         case 2:
         case 3:
             event.type = PageEvent::Type::Key;
-            event.key = KeyEvent{type != 3, type == 2, webVirtualKey(code, key)};
+            event.key = KeyEvent{type == 1   ? KeyEvent::Kind::Press
+                                 : type == 2 ? KeyEvent::Kind::Repeat
+                                             : KeyEvent::Kind::Release,
+                                 webVirtualKey(code, key)};
             return event;
         case 4:
         case 5:
@@ -121,8 +124,8 @@ std::optional<InputEvent> WebPlatform::poll() {
     while (std::optional<PageEvent> event = takeEvent()) {
         // The pointer means something only to a message box.
         if (event->type != PageEvent::Type::Key) continue;
-        if (const std::optional<std::uint16_t> key = router_.forGame(event->key)) {
-            return InputEvent{InputEvent::Type::Key, *key};
+        if (router_.route(event->key) == KeyRouter::Route::Game) {
+            return InputEvent{InputEvent::Type::Key, event->key.key};
         }
     }
     return std::nullopt;
@@ -163,6 +166,9 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
     flush();
     wf_note(1, cp1252ToUtf8(caption).c_str());
     CanvasWindow::Hit pressedOn = CanvasWindow::Hit::Nothing;
+    // The page's queue holds the keys that wait for the game, then those
+    // typed while the box is open; what follows the key that closes the box
+    // stays there for the game.
     for (bool open = true; open;) {
         const std::optional<PageEvent> event = takeEvent();
         if (!event) {
@@ -171,7 +177,7 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
         }
         switch (event->type) {
             case PageEvent::Type::Key:
-                open = !router_.forBox(event->key);
+                open = router_.route(event->key) != KeyRouter::Route::ClosesBox;
                 break;
             case PageEvent::Type::PointerDown:
                 pressedOn = window_.hit(event->x, event->y);
@@ -188,6 +194,7 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
         }
         flush();
     }
+    router_.boxClosed();
     window_.closeBox();
     flush();
     wf_note(2, nullptr);

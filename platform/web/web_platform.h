@@ -14,6 +14,7 @@
 #include "platform/web/canvas_window.h"
 #include "platform/web/web_keys.h"
 #include "scene/event_loop.h"
+#include "scene/key_router.h"
 #include "scene/ports.h"
 
 namespace scene {

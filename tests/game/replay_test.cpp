@@ -32,6 +32,9 @@ struct Demo {
     std::int64_t endMs = 0;
     // How long the player leaves a message box open unless a key closes it.
     std::int64_t boxMs = 0;
+    // Whether the platform lets go of the keys held when a box takes the
+    // keyboard (SDL does), with releases the player did not make.
+    bool madeUpReleases = false;
     // Expected end state.
     int errorCount = 0;
     int keyCount = 0;
@@ -60,6 +63,7 @@ TEST_P(Demos, EndState) {
     const Demo& d = GetParam();
     scene::HeadlessRun run(d.seed);
     run.platform.setBoxTime(ms(d.boxMs));
+    run.platform.setMakesUpReleases(d.madeUpReleases);
     // Keys are scripted before the start-up, so that the introduction box
     // gets those typed while it is open; the dealt symbols only after it.
     const auto script = [&](const Step& step, std::uint16_t key) {
@@ -250,7 +254,69 @@ INSTANTIATE_TEST_SUITE_P(
              .solvedPairs = 0,
              .repaintsOfWindow = 0,
              .boxes = 1,
-             .planeAtStart = true}),
+             .planeAtStart = true},
+        // Enter and then F2 typed in the last pause: Enter closes the landing
+        // box, and F2, typed after it, starts the help replay.
+        Demo{.name = "EnterThenF2InTheLastPause",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space},
+                       {.atMs = 200, .key = vk::Right},
+                       {.atMs = 22500, .key = vk::Return},
+                       {.atMs = 22600, .key = vk::F2}},
+             .endMs = 60000,
+             .boxMs = 60000,
+             .errorCount = 15,
+             .keyCount = 0,
+             .helpCount = 1,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = kHelp1,
+             .solvedPairs = 0,
+             .repaintsOfWindow = 17,
+             .boxes = 2},
+        // Enter held from the last pause: it closes the landing box, and each
+        // of its repeats after that is the game's, handled in full: 31
+        // repeats count in the two-key entry and leave it after a first key.
+        Demo{.name = "TheRepeatsOfEnterHeldPastTheLandingBoxAreTheGames",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space},
+                       {.atMs = 200, .key = vk::Right},
+                       {.atMs = 22500, .key = vk::Return, .holdMs = 1520}},
+             .endMs = 30000,
+             .boxMs = 60000,
+             .errorCount = 15,
+             .keyCount = 1,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 1,
+             .boxes = 2},
+        // Space held from the last pause: the release the platform makes up
+        // when the landing box takes the keyboard leaves the box open, so F2
+        // typed before the real release is the box's, not a help.
+        Demo{.name = "AMadeUpReleaseOfSpaceLeavesTheLandingBoxOpen",
+             .seed = 1,
+             .steps = {{.atMs = 0, .key = vk::Space},
+                       {.atMs = 200, .key = vk::Right},
+                       {.atMs = 22500, .key = vk::Space, .holdMs = 3000},
+                       {.atMs = 24000, .key = vk::F2}},
+             .endMs = 30000,
+             .boxMs = 60000,
+             .madeUpReleases = true,
+             .errorCount = 15,
+             .keyCount = 0,
+             .helpCount = 0,
+             .dealCounter = 1,
+             .pairsScene = true,
+             .label1 = " Fehler: 15",
+             .label4 = std::string(scene::texts::kHelpHint),
+             .solvedPairs = 0,
+             .repaintsOfWindow = 1,
+             .boxes = 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,83 +139,6 @@ TEST(WebKeysTest, OnlyTheDigitAndLetterKeysAreSymbolKeys) {
             EXPECT_NE(vk, 0) << code << " gives no code";
         }
     }
-}
-
-KeyEvent down(std::uint16_t key) {
-    return {true, false, key};
-}
-KeyEvent repeat(std::uint16_t key) {
-    return {true, true, key};
-}
-KeyEvent up(std::uint16_t key) {
-    return {false, false, key};
-}
-
-// One step of a scripted run: the event, and whether a box is open for it.
-struct Step {
-    KeyEvent event;
-    bool boxOpen;
-};
-
-// What becomes of each event: the box closes ("close"), the game gets the
-// press ("game"), or nobody ("-").
-std::vector<std::string> route(const std::vector<Step>& steps) {
-    KeyRouter router;
-    std::vector<std::string> out;
-    bool wasOpen = false;
-    for (const Step& s : steps) {
-        if (s.boxOpen && !wasOpen) router.boxOpened();
-        wasOpen = s.boxOpen;
-        if (s.boxOpen) {
-            out.push_back(router.forBox(s.event) ? "close" : "-");
-            if (out.back() == "close") wasOpen = false;
-        } else {
-            const std::optional<std::uint16_t> key = router.forGame(s.event);
-            out.push_back(key ? "game " + std::to_string(*key) : "-");
-        }
-    }
-    return out;
-}
-
-TEST(WebKeysTest, AMessageBoxTakesItsKeysByTheDesktopsRule) {
-    const struct {
-        const char* what;
-        std::vector<Step> steps;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {"Enter closes on its press; its release and repeats do not reach the game",
-         {{down(13), true},
-          {repeat(13), false},
-          {repeat(13), false},
-          {up(13), false},
-          {down(13), false}},
-         {"close", "-", "-", "-", "game 13"}},
-        {"Esc closes on its press",
-         {{down(27), true}, {up(27), false}, {down(32), false}},
-         {"close", "-", "game 32"}},
-        {"Space closes on its release, not on its press or repeats",
-         {{down(32), true}, {repeat(32), true}, {up(32), true}, {down(32), false}},
-         {"-", "-", "close", "game 32"}},
-        {"a Space pressed before the box opened does not close it by its release",
-         {{down(32), false}, {up(32), true}, {down(32), true}, {up(32), true}},
-         {"game 32", "-", "-", "close"}},
-        {"every other key is consumed, and only the box's keys",
-         {{down(65), true},
-          {up(65), true},
-          {down(37), true},
-          {repeat(37), true},
-          {down(13), true},
-          {repeat(37), false},
-          {up(37), false}},
-         {"-", "-", "-", "-", "close", "game 37", "-"}},
-        {"the key that closed a box does not close the next one by its repeats",
-         {{down(13), true}, {repeat(13), true}, {up(13), true}, {down(13), true}},
-         {"close", "-", "-", "close"}},
-        {"a key held in the game goes on for the game",
-         {{down(39), false}, {repeat(39), false}, {up(39), false}},
-         {"game 39", "game 39", "-"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(route(c.steps), c.expected) << c.what;
 }
 
 }  // namespace
