@@ -4,7 +4,9 @@
 # number (and WF_XVFB_PID to the server's pid), and stops the server when the
 # command ends. The command's exit code is this script's.
 # Usage: scripts/with-xvfb.sh COMMAND [ARGS...]
-# WF_XVFB_SCREEN sets the screen (default 1024x768x24).
+# WF_XVFB_SCREEN sets the screen (default 1024x768x24). WF_WINDOW_MANAGER=openbox
+# runs Debian's openbox on it, with its default settings, as a desktop has a
+# window manager; bare (the default) runs none.
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
@@ -12,7 +14,12 @@ command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (scripts/install
 
 dir=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -42,7 +49,7 @@ DISPLAY=":$(head -n1 "$dir/display")"
 export DISPLAY
 export WF_XVFB_PID=$xvfb_pid  # for measuring the server's CPU
 unset WAYLAND_DISPLAY
-# Wait until the server answers; no window manager runs on it.
+# Wait until the server answers.
 for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.05  # the pace of asking again
@@ -52,6 +59,28 @@ if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
     cat "$dir/log" >&2
     exit 2
 fi
+
+case ${WF_WINDOW_MANAGER:-bare} in
+    bare) ;;
+    openbox)
+        command -v openbox >/dev/null ||
+            { echo "$0: openbox is not installed (scripts/install-deps.sh test)" >&2; exit 2; }
+        openbox >"$dir/wm.log" 2>&1 &
+        wm_pid=$!
+        # It manages the screen once it names itself on the root window.
+        for _ in $(seq 200); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.05  # the pace of asking again
+        done
+        if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            echo "$0: openbox did not start on $DISPLAY:" >&2
+            cat "$dir/wm.log" >&2
+            exit 2
+        fi
+        ;;
+    *) echo "$0: unknown window manager '$WF_WINDOW_MANAGER'" >&2; exit 2 ;;
+esac
 
 rc=0
 "$@" || rc=$?

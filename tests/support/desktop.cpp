@@ -1,0 +1,485 @@
+// SPDX-License-Identifier: MIT
+#include "desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace harness {
+namespace {
+
+const Clock::time_point kStart = Clock::now();
+
+std::string fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Windows come and go while the tests look at them: a window that has gone
+// between two requests is no error of the test's.
+int ignoreXErrors(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+long long nowMs() {
+    return std::chrono::duration_cast<Ms>(Clock::now() - kStart).count();
+}
+
+// --- The process ------------------------------------------------------------
+
+Process::Process(const std::string& program, const std::string& workingDirectory,
+                 const std::string& outputFile, const std::vector<std::string>& environment)
+    : outputFile_(outputFile) {
+    pid_ = fork();
+    if (pid_ < 0) throw Failure("cannot start " + program);
+    if (pid_ == 0) {
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || chdir(workingDirectory.c_str()) != 0) _exit(127);
+        dup2(out, 1);
+        dup2(out, 2);
+        close(out);
+        // NAME=VALUE sets a variable, a bare NAME takes it away.
+        for (const std::string& entry : environment) {
+            if (entry.find('=') == std::string::npos) {
+                unsetenv(entry.c_str());
+            } else {
+                putenv(const_cast<char*>(entry.c_str()));
+            }
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+Process::~Process() {
+    if (running()) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+bool Process::running() {
+    if (status_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+        return false;
+    }
+    return true;
+}
+
+int Process::waitForExit(double seconds) {
+    waitFor("the game to end", seconds, [&]() -> Seen {
+        if (!running()) return fine();
+        return "it still runs";
+    });
+    if (WIFSIGNALED(*status_)) {
+        throw Failure("the game died of signal " + std::to_string(WTERMSIG(*status_)));
+    }
+    return WEXITSTATUS(*status_);
+}
+
+std::string Process::output() const {
+    std::ifstream in(outputFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// --- Waits ------------------------------------------------------------------
+
+void waitFor(std::string_view what, double seconds, const std::function<Seen()>& look,
+             Process* game, int pollMs) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(seconds));
+    for (;;) {
+        Seen seen = look();
+        if (!seen) return;
+        if (game != nullptr && !game->running()) {
+            // What came just before the end counts.
+            seen = look();
+            if (!seen) return;
+            throw Failure("the game ended while waiting for " + std::string(what) +
+                          "; last seen: " + *seen);
+        }
+        if (Clock::now() >= deadline) {
+            throw Failure("waited " + fixed(seconds) + " s for " + std::string(what) +
+                          "; last seen: " + *seen);
+        }
+        // The pace of looking again, not a guess at how long it takes.
+        std::this_thread::sleep_for(Ms(pollMs));
+    }
+}
+
+void holdFor(std::string_view what, double seconds, const std::function<Seen()>& look) {
+    const long long from = nowMs();
+    const long long until = from + static_cast<long long>(seconds * 1000);
+    for (;;) {
+        const long long at = nowMs();
+        if (const Seen seen = look()) {
+            throw Failure("expected " + std::string(what) + " for " + fixed(seconds) +
+                          " s, but after " + std::to_string(at - from) + " ms: " + *seen);
+        }
+        if (at >= until) return;
+        std::this_thread::sleep_for(Ms(50));
+    }
+}
+
+// --- The X server -----------------------------------------------------------
+
+Desktop::Desktop() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) throw Failure("cannot open the X display");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        throw Failure("the X server has no XTEST extension");
+    }
+    XSetErrorHandler(ignoreXErrors);
+}
+
+Desktop::~Desktop() {
+    XCloseDisplay(display_);
+}
+
+void Desktop::sync() {
+    XSync(display_, False);
+}
+
+Atom Desktop::atom(std::string_view name) {
+    return XInternAtom(display_, std::string(name).c_str(), False);
+}
+
+scene::Rect Desktop::screen() const {
+    const int s = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, s), DisplayHeight(display_, s)};
+}
+
+bool Desktop::managed() const {
+    const Atom selection = XInternAtom(display_, "WM_S0", False);
+    return XGetSelectionOwner(display_, selection) != None;
+}
+
+std::string Desktop::nameOf(Window window) {
+    for (const Atom property : {atom("_NET_WM_NAME"), Atom{XA_WM_NAME}}) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            std::string name(reinterpret_cast<char*>(data), count);
+            XFree(data);
+            if (format == 8) return name;
+        }
+    }
+    return {};
+}
+
+bool Desktop::viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+void Desktop::findIn(Window parent, std::string_view caption, std::optional<Window>& found) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return;
+    // Topmost first: the window a player sees.
+    for (unsigned int i = count; i-- > 0 && !found;) {
+        const Window child = children[i];
+        if (!viewable(child)) continue;
+        if (nameOf(child) == caption) {
+            found = child;
+        } else {
+            findIn(child, caption, found);
+        }
+    }
+    if (children != nullptr) XFree(children);
+}
+
+std::optional<Window> Desktop::find(std::string_view caption) {
+    std::optional<Window> found;
+    findIn(DefaultRootWindow(display_), caption, found);
+    return found;
+}
+
+Window Desktop::waitForWindow(std::string_view caption, double seconds, Process* game) {
+    std::optional<Window> window;
+    const std::string what = "a window named '" + std::string(caption) + "'";
+    waitFor(
+        what, seconds,
+        [&]() -> Seen {
+            window = find(caption);
+            if (window) return fine();
+            return "no such window";
+        },
+        game);
+    return *window;
+}
+
+void Desktop::waitForGone(std::string_view caption, double seconds, Process* game) {
+    const std::string what = "the window '" + std::string(caption) + "' to go";
+    waitFor(
+        what, seconds,
+        [&]() -> Seen {
+            if (!find(caption)) return fine();
+            return "it is shown";
+        },
+        game);
+}
+
+scene::Rect Desktop::client(Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        throw Failure("the window " + std::to_string(window) + " is gone");
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+scene::Rect Desktop::frame(Window window) {
+    // The ancestor just below the root is the window manager's frame.
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, top, &root, &parent, &children, &count) == 0) break;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    const scene::Rect inner = client(top);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, top, &attributes);
+    // The frame's own border, if it has one, belongs to it.
+    const int border = attributes.border_width;
+    return {inner.x - border, inner.y - border, inner.w + 2 * border, inner.h + 2 * border};
+}
+
+std::optional<std::array<long, 4>> Desktop::frameExtents(Window window) {
+    const std::vector<long> values = cardinals(window, "_NET_FRAME_EXTENTS");
+    if (values.size() != 4) return std::nullopt;
+    return std::array<long, 4>{values[0], values[1], values[2], values[3]};
+}
+
+scene::PixelBuffer Desktop::look(scene::Rect area) {
+    const scene::Rect inside = scene::intersect(area, screen());
+    if (inside != area) throw Failure("a look outside the screen");
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                              static_cast<unsigned>(area.w), static_cast<unsigned>(area.h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) throw Failure("cannot read the screen");
+    scene::PixelBuffer pixels(area.w, area.h);
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                        image->byte_order == LSBFirst;
+    for (int y = 0; y < area.h; ++y) {
+        std::uint32_t* row = pixels.row(y);
+        if (direct) {
+            std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(area.w) * 4);
+            for (int x = 0; x < area.w; ++x) row[x] &= 0xFFFFFF;
+        } else {
+            for (int x = 0; x < area.w; ++x) {
+                row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+KeyCode Desktop::keycode(std::string_view key) {
+    const KeySym symbol = XStringToKeysym(std::string(key).c_str());
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+    if (code == 0) throw Failure("no key '" + std::string(key) + "' on this keyboard");
+    return code;
+}
+
+void Desktop::press(std::string_view key) {
+    XTestFakeKeyEvent(display_, keycode(key), True, CurrentTime);
+    sync();
+}
+
+void Desktop::release(std::string_view key) {
+    XTestFakeKeyEvent(display_, keycode(key), False, CurrentTime);
+    sync();
+}
+
+void Desktop::tap(std::string_view key) {
+    const KeyCode code = keycode(key);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    sync();
+}
+
+void Desktop::type(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        const KeyCode code = keycode(key);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XFlush(display_);
+    }
+    sync();
+}
+
+void Desktop::movePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    sync();
+}
+
+void Desktop::click(int x, int y) {
+    movePointer(x, y);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+}
+
+void Desktop::pointerOver(Window window) {
+    const scene::Rect area = client(window);
+    movePointer(area.x + area.w / 2, area.y + area.h / 2);
+}
+
+void Desktop::requestClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    sync();
+}
+
+Window Desktop::focus() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    if (focused == None || focused == PointerRoot) return 0;
+    // The focus may sit on a child of the client (SDL's input window) or on
+    // the frame: the client is the named window on the way up or down.
+    for (Window w = focused; w != 0;) {
+        if (!nameOf(w).empty()) return w;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, w, &root, &parent, &children, &count) == 0) break;
+        if (children != nullptr) XFree(children);
+        if (parent == root) break;
+        w = parent;
+    }
+    return focused;
+}
+
+void Desktop::hideAndShow(Window window) {
+    const auto waitViewable = [&](bool shown) {
+        waitFor(shown ? "the window shown again" : "the window hidden", 10, [&]() -> Seen {
+            if (viewable(window) == shown) return fine();
+            return shown ? "it is hidden" : "it is shown";
+        });
+    };
+    if (managed()) {
+        XIconifyWindow(display_, window, DefaultScreen(display_));
+        sync();
+        waitViewable(false);
+        // A click on its entry in a task bar: the window manager restores it
+        // and gives it the keyboard.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // from a pager
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        sync();
+        waitViewable(true);
+    } else {
+        XUnmapWindow(display_, window);
+        sync();
+        waitViewable(false);
+        XMapWindow(display_, window);
+        sync();
+        waitViewable(true);
+        // Without a window manager nobody else gives it the keyboard back.
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        sync();
+    }
+}
+
+void Desktop::resize(Window window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sync();
+}
+
+std::vector<std::string> Desktop::atoms(Window window, std::string_view property) {
+    std::vector<std::string> names;
+    for (const long value : cardinals(window, property)) {
+        char* name = XGetAtomName(display_, static_cast<Atom>(value));
+        if (name != nullptr) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+std::vector<long> Desktop::cardinals(Window window, std::string_view property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display_, window, atom(property), 0, 1 << 20, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const long* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+std::optional<Window> Desktop::transientFor(Window window) {
+    Window owner = None;
+    if (XGetTransientForHint(display_, window, &owner) == 0 || owner == None) return std::nullopt;
+    return owner;
+}
+
+std::array<int, 4> Desktop::sizeHints(Window window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    std::array<int, 4> sizes{};
+    if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0) return sizes;
+    if (hints.flags & PMinSize) sizes[0] = hints.min_width, sizes[1] = hints.min_height;
+    if (hints.flags & PMaxSize) sizes[2] = hints.max_width, sizes[3] = hints.max_height;
+    return sizes;
+}
+
+}  // namespace harness

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one harness for tests that drive the real game on an X server (Xvfb,
+// with or without a window manager; Wine's windows are X windows too): the
+// game's process, its windows found by caption, looks at the screen into the
+// renderer's own pixel buffer, keys through XTEST as a keyboard sends them
+// (the server makes the repeats of a held key), the pointer, and waits with
+// deadlines that say what they awaited and what they saw last.
+//
+// Every failure throws harness::Failure with the message the test prints.
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/pixel_buffer.h"
+
+namespace harness {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a look saw when it did not see what it looked for; nothing when it did.
+using Seen = std::optional<std::string>;
+inline Seen fine() { return std::nullopt; }
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+// Milliseconds on the steady clock since the harness started; for the
+// moments at which looks were taken.
+long long nowMs();
+
+// A program under test, started in its own working directory with its output
+// in a file. Killed when the object goes, if it still runs.
+class Process {
+  public:
+    Process(const std::string& program, const std::string& workingDirectory,
+            const std::string& outputFile, const std::vector<std::string>& environment = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool running();
+    // Waits up to `seconds` for the end and returns the exit code; a death
+    // by a signal is a failure.
+    int waitForExit(double seconds);
+    std::string output() const;
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string outputFile_;
+};
+
+// Runs `look` until it sees what it looks for, again every `pollMs`. Throws
+// "waited S s for WHAT; last seen: ..." when `seconds` pass, or "the game
+// ended while waiting for WHAT" when `game` (if given) ends first.
+void waitFor(std::string_view what, double seconds, const std::function<Seen()>& look,
+             Process* game = nullptr, int pollMs = 20);
+
+// Proves for a bounded time that something does not happen: `look` must see
+// what it looks for every time (every 50 ms) until `seconds` have passed.
+void holdFor(std::string_view what, double seconds, const std::function<Seen()>& look);
+
+class Desktop {
+  public:
+    // Connects to $DISPLAY; needs the XTEST extension.
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    ::Display* display() const { return display_; }
+    scene::Rect screen() const;
+
+    // Whether a window manager runs (it owns the WM_S0 selection).
+    bool managed() const;
+
+    // The viewable client window named exactly `caption` (UTF-8), if any.
+    std::optional<Window> find(std::string_view caption);
+    Window waitForWindow(std::string_view caption, double seconds = 10, Process* game = nullptr);
+    void waitForGone(std::string_view caption, double seconds = 10, Process* game = nullptr);
+
+    // The client area in root coordinates.
+    scene::Rect client(Window window);
+    // The window with its window manager's frame, in root coordinates (the
+    // client area where there is none).
+    scene::Rect frame(Window window);
+    // The frame's widths from _NET_FRAME_EXTENTS: left, right, top, bottom.
+    std::optional<std::array<long, 4>> frameExtents(Window window);
+
+    // What the screen shows in `area` (root coordinates), windows on top included.
+    scene::PixelBuffer look(scene::Rect area);
+    scene::PixelBuffer lookAt(Window window) { return look(client(window)); }
+
+    // Keys as a keyboard sends them, through XTEST; `key` is a keysym name
+    // ("Return", "space", "Left", "F2", "x", "7").
+    void press(std::string_view key);
+    void release(std::string_view key);
+    void tap(std::string_view key);
+    void type(const std::vector<std::string>& keys);
+
+    // The pointer: moved to, and clicked with the left button at, root (x, y).
+    void movePointer(int x, int y);
+    void click(int x, int y);
+    // The pointer on the middle of the window's client area, as a player's.
+    void pointerOver(Window window);
+
+    // Asks the window to close as a window manager's close button does.
+    void requestClose(Window window);
+    // The window that has the keyboard: the client window that holds the
+    // input focus or one of its ancestors' clients; 0 if none.
+    Window focus();
+    // Minimises and restores the window (with a window manager), or hides
+    // and shows it (without one), and gives it the keyboard again.
+    void hideAndShow(Window window);
+    void resize(Window window, int width, int height);
+
+    // Properties the window manager reads.
+    std::vector<std::string> atoms(Window window, std::string_view property);
+    std::vector<long> cardinals(Window window, std::string_view property);
+    std::optional<Window> transientFor(Window window);
+    // WM_NORMAL_HINTS: min and max size, if given (0 when not).
+    std::array<int, 4> sizeHints(Window window);
+
+  private:
+    Atom atom(std::string_view name);
+    std::string nameOf(Window window);
+    void findIn(Window parent, std::string_view caption, std::optional<Window>& found);
+    bool viewable(Window window);
+    KeyCode keycode(std::string_view key);
+    void sync();
+
+    ::Display* display_ = nullptr;
+};
+
+}  // namespace harness

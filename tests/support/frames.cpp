@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: MIT
+#include "frames.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "../render/png.h"
+#include "game/game.h"
+#include "platform/virtual/virtual_platform.h"
+#include "scene/event_loop.h"
+#include "scene/fonts.h"
+#include "scene/keys.h"
+#include "scene/message_box_face.h"
+#include "scene/texts.h"
+#include "scene/view.h"
+
+namespace harness {
+
+// --- Pictures ---------------------------------------------------------------
+
+struct Painter::Parts {
+    Parts(int width, int height) : view(form, width, height) { view.show(); }
+    scene::Form form;
+    scene::View view;
+};
+
+Painter::Painter(int width, int height) : parts_(std::make_unique<Parts>(width, height)) {}
+Painter::~Painter() = default;
+
+const scene::PixelBuffer& Painter::paint(const scene::Components& screen) {
+    parts_->form.components = screen;
+    parts_->view.update();
+    return parts_->view.pixels();
+}
+
+BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth) {
+    // As the desktop's box lays itself out: six tenths of the screen, at least 200 pixels.
+    scene::Fonts fonts;
+    const scene::BoxStyle style{errorIcon};
+    const scene::BoxFace face(fonts, text, style,
+                              std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10,
+                                                                            style)));
+    BoxPicture picture{scene::PixelBuffer(face.width(), face.height()), face.button()};
+    face.paint(picture.face, 0, 0, false);
+    return picture;
+}
+
+namespace {
+
+int channelGap(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                       static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return most;
+}
+
+bool ignored(const std::vector<scene::Rect>& ignore, int x, int y) {
+    return std::any_of(ignore.begin(), ignore.end(),
+                       [&](const scene::Rect& r) { return r.contains(x, y); });
+}
+
+}  // namespace
+
+std::string Difference::describe() const {
+    if (pixels == 0) return "no pixel differs";
+    return std::to_string(pixels) + " pixels differ, within " + std::to_string(box.w) + "x" +
+           std::to_string(box.h) + "+" + std::to_string(box.x) + "+" + std::to_string(box.y);
+}
+
+Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
+                  const std::vector<scene::Rect>& ignore, int channel) {
+    Difference d;
+    if (actual.width != expected.width || actual.height != expected.height) {
+        d.pixels = static_cast<long long>(std::max(actual.width, expected.width)) *
+                   std::max(actual.height, expected.height);
+        d.box = {0, 0, std::max(actual.width, expected.width),
+                 std::max(actual.height, expected.height)};
+        return d;
+    }
+    for (int y = 0; y < actual.height; ++y) {
+        const std::uint32_t* a = actual.row(y);
+        const std::uint32_t* e = expected.row(y);
+        for (int x = 0; x < actual.width; ++x) {
+            if (a[x] == e[x] || channelGap(a[x], e[x]) <= channel) continue;
+            if (ignored(ignore, x, y)) continue;
+            ++d.pixels;
+            d.box = scene::unite(d.box, scene::Rect{x, y, 1, 1});
+        }
+    }
+    return d;
+}
+
+std::string keepPictures(const std::string& dir, const std::string& name,
+                         const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
+                         const std::vector<scene::Rect>& ignore, int channel) {
+    const int w = std::max(actual.width, expected.width);
+    const int h = std::max(actual.height, expected.height);
+    scene::PixelBuffer difference(w, h, 0xFF0000);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inA = x < actual.width && y < actual.height;
+            const bool inE = x < expected.width && y < expected.height;
+            if (!inA || !inE) continue;
+            const std::uint32_t e = expected.at(x, y);
+            if (ignored(ignore, x, y)) {
+                difference.at(x, y) = 0x0000C0;
+            } else if (channelGap(actual.at(x, y), e) <= channel) {
+                // The expected picture, faded to a third towards white.
+                std::uint32_t faded = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const std::uint32_t c = (e >> shift) & 0xFF;
+                    faded |= ((c + 2 * 0xFF) / 3) << shift;
+                }
+                difference.at(x, y) = faded;
+            }
+        }
+    }
+    const std::string base = dir + "/" + name;
+    const bool written = render_test::writePng(actual, base + "-actual.png") &&
+                         render_test::writePng(expected, base + "-expected.png") &&
+                         render_test::writePng(difference, base + "-difference.png");
+    if (!written) return "(the pictures could not be written to " + dir + ")";
+    return "pictures: " + base + "-actual.png, " + base + "-expected.png, " + base +
+           "-difference.png";
+}
+
+void Frames::add(std::string name, const scene::PixelBuffer& picture) {
+    if (picture.width != width_ || picture.height != height_) {
+        throw std::logic_error("a frame of another size");
+    }
+    if (names_.empty()) first_ = picture;
+    scene::Rect changed;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* a = picture.row(y);
+        const std::uint32_t* b = first_.row(y);
+        for (int x = 0; x < width_; ++x) {
+            if (a[x] != b[x]) changed = scene::unite(changed, scene::Rect{x, y, 1, 1});
+        }
+    }
+    scene::PixelBuffer patch(changed.w, changed.h);
+    for (int y = 0; y < changed.h; ++y) {
+        std::copy_n(picture.row(changed.y + y) + changed.x, changed.w, patch.row(y));
+    }
+    names_.push_back(std::move(name));
+    rects_.push_back(changed);
+    patches_.push_back(std::move(patch));
+}
+
+scene::PixelBuffer Frames::picture(std::size_t i) const {
+    scene::PixelBuffer whole = first_;
+    const scene::Rect r = rects_[i];
+    for (int y = 0; y < r.h; ++y) std::copy_n(patches_[i].row(y), r.w, whole.row(r.y + y) + r.x);
+    return whole;
+}
+
+bool Frames::shows(std::size_t i, const scene::PixelBuffer& look) const {
+    const scene::Rect r = rects_[i];
+    // Where the frames differ from each other first: most frames fail there at once.
+    for (int y = 0; y < r.h; ++y) {
+        if (!std::equal(patches_[i].row(y), patches_[i].row(y) + r.w, look.row(r.y + y) + r.x)) {
+            return false;
+        }
+    }
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* a = look.row(y);
+        const std::uint32_t* b = first_.row(y);
+        if (y < r.y || y >= r.bottom()) {
+            if (!std::equal(a, a + width_, b)) return false;
+        } else if (!std::equal(a, a + r.x, b) ||
+                   !std::equal(a + r.right(), a + width_, b + r.right())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::size_t> Frames::find(const scene::PixelBuffer& look) const {
+    if (look.width != width_ || look.height != height_) return std::nullopt;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (shows(i, look)) return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t Frames::nearest(const scene::PixelBuffer& look) const {
+    std::size_t best = 0;
+    long long fewest = -1;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const long long n = differ(look, picture(i)).pixels;
+        if (fewest < 0 || n < fewest) fewest = n, best = i;
+    }
+    return best;
+}
+
+// --- The game played headless -------------------------------------------------
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Recording final : public scene::VirtualPlatform {
+  public:
+    Recording(const scene::Form& form, std::int64_t seed) : VirtualPlatform(form, seed), form_(form) {}
+
+    void repaintPicture(const scene::Component& picture) override {
+        VirtualPlatform::repaintPicture(picture);
+        record("repaint");
+    }
+    void repaintWindow() override {
+        VirtualPlatform::repaintWindow();
+        record("repaint of the window");
+    }
+    void pause(int milliseconds) override {
+        Screen shown = screens.empty() ? Screen{} : screens.back();
+        shown.what = "pause " + std::to_string(pauses.size() + 1);
+        shown.errorCount = errors();
+        pauses.push_back(std::move(shown));
+        VirtualPlatform::pause(milliseconds);
+    }
+    void messageBox(std::string_view text, std::string_view caption) override {
+        boxes.push_back({std::string(text), std::string(caption), false, form_.components});
+        VirtualPlatform::messageBox(text, caption);
+    }
+    void showErrorText(std::string_view text) override {
+        boxes.push_back({std::string(text), std::string(scene::texts::kProgramName), true,
+                         form_.components});
+        VirtualPlatform::showErrorText(text);
+    }
+
+    void record(std::string what) {
+        if (!screens.empty() && screens.back().components == form_.components) return;
+        screens.push_back({std::move(what), form_.components, errors()});
+    }
+    int errors() const { return game != nullptr ? game->state.errorCount : 0; }
+
+    const game::Game* game = nullptr;
+    std::vector<Screen> screens;
+    std::vector<Screen> pauses;
+    std::vector<BoxShown> boxes;
+
+  private:
+    const scene::Form& form_;
+};
+
+}  // namespace
+
+struct Play::Parts {
+    explicit Parts(std::int64_t seed)
+        : platform(form, seed), game(form, platform), loop(form, game, platform, platform) {
+        platform.game = &game;
+    }
+    scene::Form form;
+    Recording platform;
+    game::Game game;
+    scene::EventLoop loop;
+};
+
+Play::Play(std::int64_t seed) : parts_(std::make_unique<Parts>(seed)) {
+    parts_->loop.create();
+    parts_->platform.record("start");
+}
+Play::~Play() = default;
+
+void Play::press(std::uint16_t key, int untilMs) {
+    scene::VirtualPlatform& p = parts_->platform;
+    const scene::Time at = p.now() + 50ms;
+    p.press(at, key);
+    p.stopAt(at + std::chrono::milliseconds(untilMs > 0 ? untilMs : 1000000));
+    while (parts_->loop.step()) parts_->platform.record("after a step");
+    parts_->platform.record("after a step");
+}
+
+const scene::Components& Play::now() const {
+    return parts_->form.components;
+}
+const std::vector<Screen>& Play::screens() const {
+    return parts_->platform.screens;
+}
+const std::vector<Screen>& Play::pauses() const {
+    return parts_->platform.pauses;
+}
+const std::vector<BoxShown>& Play::boxes() const {
+    return parts_->platform.boxes;
+}
+int Play::errorCount() const {
+    return parts_->game.state.errorCount;
+}
+int Play::altitude() const {
+    return parts_->game.state.altitude;
+}
+std::string Play::symbolFile() const {
+    const auto& files = parts_->platform.files();
+    const auto file = files.find(std::string(scene::texts::kSymbolFile));
+    return file == files.end() ? std::string() : file->second;
+}
+std::vector<std::string> Play::symbols() const {
+    std::vector<std::string> all;
+    const game::StringList& list = *parts_->game.state.dealSymbolList;
+    for (std::size_t i = 0; i < list.count(); ++i) all.push_back(list[i]);
+    return all;
+}
+void Play::failWrites(bool fail) {
+    parts_->platform.setWritesFail(fail);
+}
+
+std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from,
+                                   std::int64_t to) {
+    for (std::int64_t seed = from; seed <= to; ++seed) {
+        Play play(seed);
+        play.press(scene::vk::F3);
+        if (play.symbolFile() == symbolFile) return seed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace harness

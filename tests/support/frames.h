@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The pictures a real window must show, drawn by the game's own renderer from
+// the game played headless (the virtual platform), and the comparison of a
+// look at the screen with them. On X11 the window shows the renderer's pixels
+// unchanged, so the comparison there is exact; elsewhere a test states its
+// tolerance. A mismatch keeps the actual, the expected and a difference
+// picture as PNG files and names them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/form.h"
+#include "scene/pixel_buffer.h"
+
+namespace harness {
+
+// Draws states of the window model into a client area of width x height, as
+// the window shows them once it is shown. Successive states are drawn by
+// their damage only, as the window draws them.
+class Painter {
+  public:
+    Painter(int width, int height);
+    ~Painter();
+    const scene::PixelBuffer& paint(const scene::Components& screen);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The face of a message box as the desktop's box shows it, for a screen
+// `screenWidth` pixels wide (the box's text may take six tenths of it).
+struct BoxPicture {
+    scene::PixelBuffer face;
+    scene::Rect button;  // the OK button, relative to the face
+};
+BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth);
+
+// How far a look may be from the expected picture: a channel may differ by
+// `channel`, and up to `pixels` pixels may differ by more.
+struct Tolerance {
+    int channel = 0;
+    long long pixels = 0;
+};
+
+struct Difference {
+    long long pixels = 0;  // beyond the channel tolerance, outside the ignored rectangles
+    scene::Rect box;       // around them
+    std::string describe() const;
+};
+Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
+                  const std::vector<scene::Rect>& ignore = {}, int channel = 0);
+inline bool within(const Difference& d, Tolerance t) {
+    return d.pixels <= t.pixels;
+}
+
+// Writes DIR/NAME-actual.png, NAME-expected.png and NAME-difference.png (the
+// expected picture faded, differing pixels red, ignored ones blue) and
+// returns a sentence naming the three.
+std::string keepPictures(const std::string& dir, const std::string& name,
+                         const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
+                         const std::vector<scene::Rect>& ignore = {}, int channel = 0);
+
+// A set of frames of one size, kept as a first frame and each frame's
+// rectangle of differences from it: a whole flight fits in little memory.
+class Frames {
+  public:
+    Frames(int width, int height) : width_(width), height_(height) {}
+    void add(std::string name, const scene::PixelBuffer& picture);
+    std::size_t size() const { return names_.size(); }
+    const std::string& name(std::size_t i) const { return names_[i]; }
+    scene::PixelBuffer picture(std::size_t i) const;
+    // The frame the look shows exactly, if any.
+    std::optional<std::size_t> find(const scene::PixelBuffer& look) const;
+    // The frame closest to the look (fewest differing pixels); for messages.
+    std::size_t nearest(const scene::PixelBuffer& look) const;
+
+  private:
+    bool shows(std::size_t i, const scene::PixelBuffer& look) const;
+    int width_;
+    int height_;
+    scene::PixelBuffer first_;
+    std::vector<std::string> names_;
+    std::vector<scene::Rect> rects_;
+    std::vector<scene::PixelBuffer> patches_;
+};
+
+// --- The game played headless ---------------------------------------------
+
+// A screen the real window shows at some moment of a headless game, and what
+// the game was doing then.
+struct Screen {
+    std::string what;
+    scene::Components components;
+    int errorCount = 0;
+};
+
+struct BoxShown {
+    std::string text;
+    std::string caption;
+    bool error = false;
+    scene::Components under;  // the window's model when the box opened
+};
+
+// Plays a game headless with the calendar seconds `seed` (the deal's seed):
+// the introduction box closes at once, and each key is pressed when the game
+// has nothing left to do, or at a virtual time.
+class Play {
+  public:
+    explicit Play(std::int64_t seed = 0);
+    ~Play();
+
+    // Presses `key` (a virtual-key code) 50 ms from now and runs the loop
+    // until it has nothing left to do, or for `untilMs` virtual milliseconds
+    // after the press if given (a flight's timers run on).
+    void press(std::uint16_t key, int untilMs = 0);
+
+    const scene::Components& now() const;
+    // The screens the window showed: at every repaint and after every step.
+    const std::vector<Screen>& screens() const;
+    // The screens during the pauses (an off-track error, a pair of the help
+    // replay), in order.
+    const std::vector<Screen>& pauses() const;
+    const std::vector<BoxShown>& boxes() const;
+    int errorCount() const;
+    int altitude() const;
+    std::string symbolFile() const;  // what F3 wrote last
+    std::vector<std::string> symbols() const;
+    void failWrites(bool fail);
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The seed among [from, to] whose deal writes `symbolFile`, if one does.
+std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from,
+                                   std::int64_t to);
+
+}  // namespace harness
