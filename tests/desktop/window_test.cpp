@@ -162,6 +162,7 @@ class WindowTest {
     Found waitForFrame(Window w, const Frames& frames, const std::string& what, double seconds,
                        const std::function<Seen(std::size_t)>& wanted = nullptr,
                        const std::function<void()>& besides = nullptr) {
+        if (frames.size() == 0) throw Failure("no frames to wait for " + what);
         PixelBuffer last;
         Found found{};
         try {
