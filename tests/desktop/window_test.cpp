@@ -365,15 +365,13 @@ void expectIcon(WindowTest& t, Window w) {
     throw Failure("no 32 x 32 icon on the window");
 }
 
-// The box sits over the middle of the game's window.
-void expectCentredOver(WindowTest& t, Window box, Window w) {
-    const Rect b = t.desk.client(box);
+// The box (its client area where it showed) sat over the middle of the game's window.
+void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
     const Rect c = t.desk.client(w);
     const int dx = (b.x + b.w / 2) - (c.x + c.w / 2);
     const int dy = (b.y + b.h / 2) - (c.y + c.h / 2);
-    // A window manager may move it by up to the difference of the frames' title bars.
-    const int slack = t.desk.managed() ? 16 : 1;
-    if (std::abs(dx) > slack || std::abs(dy) > slack) {
+    // Give or take the rounding of odd sizes and of a frame's edges.
+    if (std::abs(dx) > 2 || std::abs(dy) > 2) {
         throw Failure("the box " + str(b) + " is not centred over the window " + str(c) +
                       " (off by " + std::to_string(dx) + ", " + std::to_string(dy) + ")");
     }
@@ -473,13 +471,14 @@ const std::map<std::string, Case>& cases() {
              t.expectBox(box,
                          texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
                          "the error box");
-             expectCentredOver(t, box, w);
+             const Rect placed = t.desk.client(box);
              t.desk.tap("space");
              t.desk.waitForGone(kErrorBox, 10, t.game.get());
              if (!fs::is_directory(t.symbolFile())) throw Failure("the folder in the way was touched");
              expectFocus(t, w);
              t.desk.tap("space");
              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
+             expectCentredOver(t, placed, w);
              t.close(w);
              t.expectExitZero(10);
          }},
@@ -515,13 +514,13 @@ const std::map<std::string, Case>& cases() {
              // A larger window: the scene at its place, black around it, also
              // after the window was hidden, and the plane climbs in it.
              const Window w = t.startPlaying();
-             t.desk.resize(w, 800, 640);
-             harness::waitFor("a client area of 800 x 640", 10, [&]() -> Seen {
+             t.desk.resize(w, 800, 600);
+             harness::waitFor("a client area of 800 x 600", 10, [&]() -> Seen {
                  const Rect area = t.desk.client(w);
-                 if (area.w == 800 && area.h == 640) return harness::fine();
+                 if (area.w == 800 && area.h == 600) return harness::fine();
                  return "it is " + str(area);
              });
-             t.expectShows(w, t.startScene(w), "the start scene in the window of 800 x 640");
+             t.expectShows(w, t.startScene(w), "the start scene in the window of 800 x 600");
              t.desk.hideAndShow(w);
              t.expectShows(w, t.startScene(w), "the start scene drawn again after the window was hidden");
              t.desk.pointerOver(w);
@@ -539,11 +538,11 @@ const std::map<std::string, Case>& cases() {
              const auto flight = t.offTrack(w);
              t.desk.tap("Left");
              const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
-             expectCentredOver(t, box, w);
              t.expectBox(box, texts::kLanding, false, "the landing box");
+             const Rect placed = t.desk.client(box);
              // The game draws the landing before it opens the box.
              const Rect c = t.desk.client(w);
-             Rect under = t.desk.client(box);
+             Rect under = t.desk.frame(box);
              under.x -= c.x;
              under.y -= c.y;
              t.expectShows(w, t.draw(w, flight.play->boxes()[1].under), "the landing under the box",
@@ -552,6 +551,7 @@ const std::map<std::string, Case>& cases() {
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.expectShows(w, t.draw(w, flight.play->now()), "the tree with its baubles covered");
              expectFocus(t, w);
+             expectCentredOver(t, placed, w);
              t.close(w);
              t.expectExitZero(10);
          }},
