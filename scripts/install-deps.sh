@@ -15,8 +15,10 @@ build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev lib
 # desktops whose compositor leaves that to the program (GNOME, Weston).
 run_packages=(libdecor-0-plugin-1-cairo)
 # weston: the Wayland window tests run the game under it, nested in Xvfb.
+# libxtst-dev: the window tests' harness types keys through XTEST; openbox:
+# they run under a real window manager too.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format weston
+               clang-format shellcheck weston libxtst-dev openbox
                lintian desktop-file-utils appstream dpkg-dev file man-db)  # the package and its checks
 # SDL2, FreeType, HarfBuzz and SDL2_ttf for Windows and the web are built from
 # Debian's source packages (dpkg-dev unpacks them); the Windows programs run

@@ -3,10 +3,10 @@
 # sourced by them. The caller defines fail MESSAGE (it must not return).
 #
 # No guessed sleep before a look at the screen: the wait_* helpers look again
-# and again until what they wait for is there (a window, a pixel's colour, a
-# screenshot that passes a check, a file), and call fail naming it when their
-# deadline passes or the game ends first. hold_for is their opposite: it
-# watches for a bounded time that something does NOT happen.
+# and again until what they wait for is there (a window, a screenshot that
+# passes a check), and call fail naming it when their deadline passes or the
+# game ends first. The window tests themselves are C++ on the harness of
+# tests/support; these helpers serve the scripts that remain.
 
 # Runs the calling script again under its own private Xvfb, unless it already
 # runs under one: inside_xvfb "$0" ARGS...
@@ -72,25 +72,6 @@ wait_until() {
     done
 }
 
-# hold_for SECONDS WHAT COMMAND [ARGS...]
-# Proves for a bounded time that something does not happen: COMMAND must
-# succeed every time it runs (every 0.05 s), from now until SECONDS have
-# passed; else calls fail, naming WHAT and what COMMAND left in SEEN.
-hold_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local from
-    from=$(now_ms)
-    local deadline=$((from + $(ms_of "$seconds"))) at
-    while :; do
-        at=$(now_ms)
-        SEEN=
-        "$@" || fail "expected $what for $seconds s, but after $((at - from)) ms${SEEN:+: $SEEN}"
-        [ "$at" -lt "$deadline" ] || return 0
-        sleep 0.05  # the pace of looking again
-    done
-}
-
 # --- Windows -------------------------------------------------------------
 
 # Whether a visible window is named exactly $1; sets WINDOW to its id.
@@ -137,37 +118,11 @@ game_ended() {
 
 # --- The screen ----------------------------------------------------------
 
-# The colour (RRGGBB) the screen shows now at client pixel ($2, $3) of window $1.
-screen_pixel() {
-    local X Y WIDTH HEIGHT
-    window_geometry "$1" || return 1
-    import -window root -crop "1x1+$((X + $2))+$((Y + $3))" -depth 8 rgb:- |
-        od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'
-}
-
-# Whether the screen shows colour $4 at client pixel ($2, $3) of window $1.
-pixel_is() {
-    local got
-    got=$(screen_pixel "$1" "$2" "$3" || true)
-    [ "$got" = "$4" ] && return 0
-    SEEN="it is ${got:-unreadable}"
-    return 1
-}
-
-# wait_for_pixel WIN X Y RRGGBB [SECONDS]: waits (10 s) until client pixel
-# (X, Y) of window WIN shows the colour.
-wait_for_pixel() {
-    wait_until -t "${5:-10}" -m "pixel ($2, $3) of window $1 to be $4" pixel_is "$1" "$2" "$3" "$4"
-}
-
 # A screenshot of the whole screen, cut to the client area of window $1, as
-# $work/client.png (and raw RGB for pixel); sets X, Y, WIDTH, HEIGHT. The shot
-# was taken between SHOT_FROM and SHOT_TO (milliseconds).
+# $work/client.png (and raw RGB for pixel); sets X, Y, WIDTH, HEIGHT.
 shoot() {
     geometry "$1"
-    SHOT_FROM=$(now_ms)
     import -window root "$work/screen.png"
-    SHOT_TO=$(now_ms)
     convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/client.png"
     convert "$work/client.png" -depth 8 "rgb:$work/client.rgb"
 }
@@ -226,9 +181,6 @@ expect_pixels() { pixels_match || fail "$SEEN"; }
 # Runs a check of the last screenshot and fails with what it saw.
 expect() { "$@" || fail "$SEEN"; }
 
-# The top row of a box WxH+X+Y.
-top_of() { echo "${1##*+}"; }
-
 # Whether the last screenshot shows the start scene of the approach, at client
 # positions the layout fixes.
 start_scene() {
@@ -246,31 +198,6 @@ EOF
 
 # The plane's fuselage colour.
 fuselage=9F9F9F
-
-# --- Files ---------------------------------------------------------------
-
-# Whether file $1 exists and holds $2 bytes (any but none without $2).
-file_holds() {
-    local size
-    if [ ! -f "$1" ]; then
-        SEEN="there is no file $1"
-        return 1
-    fi
-    size=$(stat -c %s "$1")
-    if [ -n "${2:-}" ]; then
-        [ "$size" -eq "$2" ] && return 0
-    else
-        [ "$size" -gt 0 ] && return 0
-    fi
-    SEEN="$1 holds $size bytes"
-    return 1
-}
-
-# wait_for_file PATH [BYTES [SECONDS]]: waits (10 s) until the file PATH holds
-# BYTES bytes (without BYTES: until it is not empty).
-wait_for_file() {
-    wait_until -t "${3:-10}" -m "$1${2:+ with $2 bytes}" file_holds "$1" "${2:-}"
-}
 
 # --- The game ------------------------------------------------------------
 
