@@ -34,16 +34,16 @@ build-sanitize: deps-test
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
 
-# Every test, first in the release build, then again with address and
-# undefined-behaviour sanitizers (the window tests start their own Xvfb), a
-# one-minute run of the game's fuzzer, the Windows build under Wine, and the web
-# page in Chromium.
+# Every test through ctest, first in the release build (with the lint, a
+# one-minute run of the game's fuzzer and the web page in Chromium), then again
+# with address and undefined-behaviour sanitizers (the window tests start their
+# own Xvfb), and the Windows build under Wine. One area alone:
+# ctest --preset release -L window (labels: unit, lint, window, wayland, web,
+# fuzz, package, deps; wine in the windows preset).
 test: deps-test
 	cmake --workflow --preset release
 	cmake --workflow --preset sanitize
-	scripts/fuzz-game.sh smoke
 	$(MAKE) windows-test
-	scripts/test-web.sh $(BUILD)
 
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
 # HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
@@ -77,7 +77,7 @@ serve-web: web
 test-web: deps-test
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target web_reference
-	scripts/test-web.sh $(BUILD)
+	ctest --preset release -L web
 
 # The README's picture of the web page, from headless Chromium.
 screenshot-web: deps-test web

@@ -6,7 +6,7 @@
 # waits and a close for a fresh headless game (tests/fuzz/fuzz_input.h); the
 # driver aborts on any broken rule of the game (tests/fuzz/game_driver.h).
 #
-# Usage: scripts/fuzz-game.sh smoke          about 60 seconds (make test runs this)
+# Usage: scripts/fuzz-game.sh smoke          about 60 seconds (ctest runs this: fuzz.smoke)
 #        scripts/fuzz-game.sh long MINUTES   a campaign of MINUTES minutes
 #
 # Prints executions, coverage and crashes, and exits non-zero on a crash. The

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2034,SC2154  # sets and reads variables of the scripts that source it
 # Screenshots and their pixels, for the scripts that play the real game and
 # look at the screen; sourced after scripts/xwindow.sh, whose pixel and
 # find_colour read the client area cut out here. The caller defines

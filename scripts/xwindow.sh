@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Small helpers for the scripts that play the real game in an X server,
 # sourced by them. The caller defines fail MESSAGE (it must not return).
 #

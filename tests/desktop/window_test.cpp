@@ -97,8 +97,8 @@ class WindowTest {
 
     void start(const std::vector<std::string>& environment = {}) {
         seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(game_, cwd().string(),
-                                                  (work_ / "out").string(), environment);
+        game = std::make_unique<harness::Process>(game_, cwd().string(), (work_ / "out").string(),
+                                                  environment);
     }
 
     Window waitForIntro() {
@@ -182,8 +182,7 @@ class WindowTest {
         } catch (const Failure& failure) {
             const std::size_t near = frames.nearest(last);
             throw Failure(std::string(failure.what()) + "; the nearest frame is " +
-                          frames.name(near) + "; " +
-                          keep(what, last, frames.picture(near), {}));
+                          frames.name(near) + "; " + keep(what, last, frames.picture(near), {}));
         }
         return found;
     }
@@ -210,7 +209,8 @@ class WindowTest {
         // The close button sits at the right end of the title bar.
         const Rect frame = desk.frame(w);
         const int title = static_cast<int>((*extents)[2]);
-        desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2, frame.y + title / 2);
+        desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2,
+                   frame.y + title / 2);
         desk.pointerOver(w);
     }
 
@@ -317,8 +317,8 @@ class WindowTest {
                      const PixelBuffer& expected, const std::vector<Rect>& ignore) {
         std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
         std::replace_if(
-            file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; },
-            '_');
+            file.begin(), file.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
         return harness::keepPictures(output_, file, actual, expected, ignore);
     }
 
@@ -411,8 +411,10 @@ using Case = std::function<void(WindowTest&)>;
 
 const std::map<std::string, Case>& cases() {
     static const std::map<std::string, Case> all{
-        {"intro-enter", [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }},
-        {"intro-escape", [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Escape"); }); }},
+        {"intro-enter",
+         [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }},
+        {"intro-escape",
+         [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Escape"); }); }},
         {"intro-close", [](WindowTest& t) { expectStarts(t, [&](Window box) { t.close(box); }); }},
         {"intro-ok",
          [](WindowTest& t) {
@@ -432,12 +434,12 @@ const std::map<std::string, Case>& cases() {
              t.desk.tap("space");
              const auto first = t.waitForFrame(w, c.frames, "the plane after the space bar", 10);
              const int from = c.altitudes[first.frame];
-             const auto second = t.waitForFrame(
-                 w, c.frames, "the plane 28 pixels higher", 10, [&](std::size_t i) -> Seen {
-                     const int rise = c.altitudes[i] - from;
-                     if (rise >= 28) return harness::fine();
-                     return "it rose " + std::to_string(rise);
-                 });
+             const auto second = t.waitForFrame(w, c.frames, "the plane 28 pixels higher", 10,
+                                                [&](std::size_t i) -> Seen {
+                                                    const int rise = c.altitudes[i] - from;
+                                                    if (rise >= 28) return harness::fine();
+                                                    return "it rose " + std::to_string(rise);
+                                                });
              const int rise = c.altitudes[second.frame] - from;
              const long long least = (second.from - first.to) / 36 - 1;
              const long long most = (second.to - first.from) / 36 + 1;
@@ -468,13 +470,13 @@ const std::map<std::string, Case>& cases() {
              fs::create_directory(t.symbolFile());
              t.desk.tap("F3");
              const Window box = t.desk.waitForWindow(kErrorBox, 10, t.game.get());
-             t.expectBox(box,
-                         texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
+             t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
                          "the error box");
              const Rect placed = t.desk.client(box);
              t.desk.tap("space");
              t.desk.waitForGone(kErrorBox, 10, t.game.get());
-             if (!fs::is_directory(t.symbolFile())) throw Failure("the folder in the way was touched");
+             if (!fs::is_directory(t.symbolFile()))
+                 throw Failure("the folder in the way was touched");
              expectFocus(t, w);
              t.desk.tap("space");
              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
@@ -501,7 +503,8 @@ const std::map<std::string, Case>& cases() {
              harness::holdFor("the close request and F3 waiting for the replay's end", 2,
                               [&]() -> Seen {
                                   if (!t.game->running()) return "the game ended inside the replay";
-                                  if (fs::exists(t.symbolFile())) return "F3 was handled inside the replay";
+                                  if (fs::exists(t.symbolFile()))
+                                      return "F3 was handled inside the replay";
                                   return harness::fine();
                               });
              t.expectExitZero(40);
@@ -522,7 +525,8 @@ const std::map<std::string, Case>& cases() {
              });
              t.expectShows(w, t.startScene(w), "the start scene in the window of 800 x 600");
              t.desk.hideAndShow(w);
-             t.expectShows(w, t.startScene(w), "the start scene drawn again after the window was hidden");
+             t.expectShows(w, t.startScene(w),
+                           "the start scene drawn again after the window was hidden");
              t.desk.pointerOver(w);
              t.desk.tap("space");
              t.waitForFrame(w, t.climb(w).frames, "a climb in the larger window", 10);
@@ -563,18 +567,22 @@ const std::map<std::string, Case>& cases() {
              const auto flight = t.offTrack(w);
              long long cleanFrom = harness::nowMs();
              t.desk.tap("Left");
-             harness::waitFor("the first error's star", 20, [&]() -> Seen {
-                 const long long at = harness::nowMs();
-                 const PixelBuffer look = t.desk.lookAt(w);
-                 const auto i = flight.pauses.find(look);
-                 if (i && *i == 0) return harness::fine();
-                 cleanFrom = at;  // the pause began after this look
-                 return i ? flight.pauses.name(*i) : "no error yet";
-             }, t.game.get());
+             harness::waitFor(
+                 "the first error's star", 20,
+                 [&]() -> Seen {
+                     const long long at = harness::nowMs();
+                     const PixelBuffer look = t.desk.lookAt(w);
+                     const auto i = flight.pauses.find(look);
+                     if (i && *i == 0) return harness::fine();
+                     cleanFrom = at;  // the pause began after this look
+                     return i ? flight.pauses.name(*i) : "no error yet";
+                 },
+                 t.game.get());
              t.close(w);
              t.expectExitZero(10);
              const long long took = harness::nowMs() - cleanFrom;
-             if (took < 1500) throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
+             if (took < 1500)
+                 throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
          }},
         {"close-landing-box",
          [](WindowTest& t) {
@@ -585,8 +593,10 @@ const std::map<std::string, Case>& cases() {
              t.close(w);
              harness::holdFor("the landing box and the game to stay after the close request", 0.5,
                               [&]() -> Seen {
-                                  if (!t.desk.find(kBox)) return "the landing box went with the close request";
-                                  if (!t.game->running()) return "the game ended with the landing box open";
+                                  if (!t.desk.find(kBox))
+                                      return "the landing box went with the close request";
+                                  if (!t.game->running())
+                                      return "the game ended with the landing box open";
                                   return harness::fine();
                               });
              t.desk.tap("Return");
@@ -631,7 +641,8 @@ const std::map<std::string, Case>& cases() {
                      keys.push_back(std::string(1, static_cast<char>(std::tolower(s[0]))));
                  }
              }
-             for (const std::string& k : keys) play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
+             for (const std::string& k : keys)
+                 play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
              const PixelBuffer win = t.draw(w, play.now());
 
              const long long replayFrom = harness::nowMs();
@@ -639,12 +650,20 @@ const std::map<std::string, Case>& cases() {
              t.waitForFrame(w, replay, "the help replay", 10);
              t.desk.type(keys);
              const long long sentIn = harness::nowMs() - replayFrom;
-             if (sentIn > 22000) throw Failure("sending the keys took until " + std::to_string(sentIn) + " ms into the replay");
-             if (!replay.find(t.desk.lookAt(w))) throw Failure("keys were handled inside the replay");
-             t.expectShows(w, win, "the won game after the replay (if it does not come, keys were lost or out of order)", 45);
+             if (sentIn > 22000)
+                 throw Failure("sending the keys took until " + std::to_string(sentIn) +
+                               " ms into the replay");
+             if (!replay.find(t.desk.lookAt(w)))
+                 throw Failure("keys were handled inside the replay");
+             t.expectShows(w, win,
+                           "the won game after the replay (if it does not come, keys were lost or "
+                           "out of order)",
+                           45);
              if (fs::exists(t.symbolFile())) throw Failure("F3 after the replay came too early");
              t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 5, "string.txt after F3 (if it does not come, F3 was a second key: the count of keys was odd)");
+             t.waitForFile(t.symbolFile(), 96, 5,
+                           "string.txt after F3 (if it does not come, F3 was a second key: the "
+                           "count of keys was odd)");
              t.close(w);
              t.expectExitZero(10);
          }},
@@ -689,7 +708,8 @@ const std::map<std::string, Case>& cases() {
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 2, "string.txt after F3 (Left must not have reached the game)");
+             t.waitForFile(t.symbolFile(), 96, 2,
+                           "string.txt after F3 (Left must not have reached the game)");
              harness::holdFor("no second landing box", 1.6, [&]() -> Seen {
                  if (!t.desk.find(kBox)) return harness::fine();
                  return "a landing box";
@@ -705,12 +725,15 @@ const std::map<std::string, Case>& cases() {
              const auto flight = t.offTrack(w);
              t.lastPause(w, {"Return"});
              const PixelBuffer tree = t.draw(w, flight.play->now());
-             harness::waitFor("the tree without a landing box", 4, [&]() -> Seen {
-                 if (t.desk.find(kBox)) throw Failure("the landing box showed");
-                 const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                 if (d.pixels == 0) return harness::fine();
-                 return d.describe();
-             }, t.game.get());
+             harness::waitFor(
+                 "the tree without a landing box", 4,
+                 [&]() -> Seen {
+                     if (t.desk.find(kBox)) throw Failure("the landing box showed");
+                     const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                     if (d.pixels == 0) return harness::fine();
+                     return d.describe();
+                 },
+                 t.game.get());
              t.close(w);
              t.expectExitZero(10);
          }},
@@ -733,10 +756,12 @@ const std::map<std::string, Case>& cases() {
                  const std::size_t before = play.pauses().size();
                  play.press(vk::F2);
                  for (std::size_t i = before; i < play.pauses().size(); ++i) {
-                     replay.add("pair " + std::to_string(i - before + 1) + " of the replay of second " + std::to_string(seed),
+                     replay.add("pair " + std::to_string(i - before + 1) +
+                                    " of the replay of second " + std::to_string(seed),
                                 painter.paint(play.pauses()[i].components));
                  }
-                 after.add("the tree after the replay of second " + std::to_string(seed), painter.paint(play.now()));
+                 after.add("the tree after the replay of second " + std::to_string(seed),
+                           painter.paint(play.now()));
              }
              t.waitForFrame(w, replay, "the help replay after the landing box", 5, nullptr, [&] {
                  if (t.desk.find(kBox)) throw Failure("the landing box showed");
@@ -752,24 +777,28 @@ const std::map<std::string, Case>& cases() {
              // window manager only a close button (no maximise, no resize).
              const auto expectDialog = [&](Window box, const std::string& what) {
                  const auto types = t.desk.atoms(box, "_NET_WM_WINDOW_TYPE");
-                 if (std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") == types.end()) {
+                 if (std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") ==
+                     types.end()) {
                      throw Failure(what + " is not a dialog");
                  }
                  const Rect size = t.desk.client(box);
                  const auto hints = t.desk.sizeHints(box);
                  if (hints != std::array<int, 4>{size.w, size.h, size.w, size.h}) {
-                     throw Failure(what + " may be resized (size hints " + std::to_string(hints[0]) + "x" +
-                                   std::to_string(hints[1]) + " to " + std::to_string(hints[2]) + "x" +
+                     throw Failure(what + " may be resized (size hints " +
+                                   std::to_string(hints[0]) + "x" + std::to_string(hints[1]) +
+                                   " to " + std::to_string(hints[2]) + "x" +
                                    std::to_string(hints[3]) + ")");
                  }
                  if (!t.desk.managed()) return;
                  const auto actions = t.desk.atoms(box, "_NET_WM_ALLOWED_ACTIONS");
                  const std::set<std::string> offered(actions.begin(), actions.end());
-                 for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                                            "_NET_WM_ACTION_RESIZE"}) {
+                 for (const char* action :
+                      {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE"}) {
                      if (offered.count(action)) throw Failure(what + " offers " + action);
                  }
-                 if (!offered.count("_NET_WM_ACTION_CLOSE")) throw Failure(what + " has no close button");
+                 if (!offered.count("_NET_WM_ACTION_CLOSE"))
+                     throw Failure(what + " has no close button");
              };
              t.start();
              const Window intro = t.waitForIntro();
@@ -782,7 +811,8 @@ const std::map<std::string, Case>& cases() {
              const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
              t.expectBox(box, texts::kLanding, false, "the landing box");
              expectDialog(box, "the landing box");
-             if (t.desk.transientFor(box) != w) throw Failure("the landing box is not transient for the game's window");
+             if (t.desk.transientFor(box) != w)
+                 throw Failure("the landing box is not transient for the game's window");
              t.desk.tap("Return");
              t.close(w);
              t.expectExitZero(10);
@@ -792,7 +822,8 @@ const std::map<std::string, Case>& cases() {
              t.start({"DISPLAY", "WAYLAND_DISPLAY"});
              const int rc = t.game->waitForExit(10);
              if (rc != 0) throw Failure("exit code " + std::to_string(rc) + " without a display");
-             if (t.game->output().find("weihnachtsflug: cannot open a window: no display") == std::string::npos) {
+             if (t.game->output().find("weihnachtsflug: cannot open a window: no display") ==
+                 std::string::npos) {
                  throw Failure("no message on standard error");
              }
          }},
@@ -825,7 +856,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
         if (test) {
             std::istringstream out(test->gameOutput());
-            for (std::string line; std::getline(out, line);) std::fprintf(stderr, "  game: %s\n", line.c_str());
+            for (std::string line; std::getline(out, line);)
+                std::fprintf(stderr, "  game: %s\n", line.c_str());
         }
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "  display %s%s\n", display ? display : "(none)",

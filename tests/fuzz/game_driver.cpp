@@ -14,12 +14,12 @@
 
 #include "fuzz_input.h"
 #include "game/game.h"
+#include "platform/virtual/virtual_platform.h"
 #include "scene/event_loop.h"
 #include "scene/form.h"
 #include "scene/keys.h"
 #include "scene/replace_file.h"
 #include "scene/texts.h"
-#include "platform/virtual/virtual_platform.h"
 
 namespace fuzz {
 namespace {

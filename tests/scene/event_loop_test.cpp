@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/keys.h"
 #include "platform/virtual/virtual_platform.h"
+#include "scene/keys.h"
 
 namespace {
 

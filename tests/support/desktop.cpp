@@ -286,9 +286,9 @@ std::optional<std::array<long, 4>> Desktop::frameExtents(Window window) {
 scene::PixelBuffer Desktop::look(scene::Rect area) {
     const scene::Rect inside = scene::intersect(area, screen());
     if (inside != area) throw Failure("a look outside the screen");
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                              static_cast<unsigned>(area.w), static_cast<unsigned>(area.h),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                  static_cast<unsigned>(area.w), static_cast<unsigned>(area.h), AllPlanes, ZPixmap);
     if (image == nullptr) throw Failure("cannot read the screen");
     scene::PixelBuffer pixels(area.w, area.h);
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&

@@ -31,7 +31,9 @@ struct Failure : std::runtime_error {
 
 // What a look saw when it did not see what it looked for; nothing when it did.
 using Seen = std::optional<std::string>;
-inline Seen fine() { return std::nullopt; }
+inline Seen fine() {
+    return std::nullopt;
+}
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;

@@ -38,9 +38,9 @@ BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth) {
     // As the desktop's box lays itself out: six tenths of the screen, at least 200 pixels.
     scene::Fonts fonts;
     const scene::BoxStyle style{errorIcon};
-    const scene::BoxFace face(fonts, text, style,
-                              std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10,
-                                                                            style)));
+    const scene::BoxFace face(
+        fonts, text, style,
+        std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
     BoxPicture picture{scene::PixelBuffer(face.width(), face.height()), face.button()};
     face.paint(picture.face, 0, 0, false);
     return picture;
@@ -203,7 +203,8 @@ using namespace std::chrono_literals;
 
 class Recording final : public scene::VirtualPlatform {
   public:
-    Recording(const scene::Form& form, std::int64_t seed) : VirtualPlatform(form, seed), form_(form) {}
+    Recording(const scene::Form& form, std::int64_t seed)
+        : VirtualPlatform(form, seed), form_(form) {}
 
     void repaintPicture(const scene::Component& picture) override {
         VirtualPlatform::repaintPicture(picture);
@@ -225,8 +226,8 @@ class Recording final : public scene::VirtualPlatform {
         VirtualPlatform::messageBox(text, caption);
     }
     void showErrorText(std::string_view text) override {
-        boxes.push_back({std::string(text), std::string(scene::texts::kProgramName), true,
-                         form_.components});
+        boxes.push_back(
+            {std::string(text), std::string(scene::texts::kProgramName), true, form_.components});
         VirtualPlatform::showErrorText(text);
     }
 

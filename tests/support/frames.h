@@ -138,7 +138,6 @@ class Play {
 };
 
 // The seed among [from, to] whose deal writes `symbolFile`, if one does.
-std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from,
-                                   std::int64_t to);
+std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from, std::int64_t to);
 
 }  // namespace harness

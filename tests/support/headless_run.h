@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "platform/virtual/virtual_platform.h"
 #include "scene/event_loop.h"
 #include "scene/form.h"
-#include "platform/virtual/virtual_platform.h"
 
 namespace scene {
 
