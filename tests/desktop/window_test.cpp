@@ -770,6 +770,36 @@ const std::map<std::string, Case>& cases() {
              t.close(w);
              t.expectExitZero(10);
          }},
+        {"box-space-held",
+         [](WindowTest& t) {
+             // Space pressed in the pause of the fifteenth error and held:
+             // the landing box takes the keyboard, and the release SDL makes
+             // up then is not the player's, so the box stays open; F2 typed
+             // meanwhile is the box's, not a help. The real release closes it.
+             const Window w = t.startPlaying();
+             const auto flight = t.offTrack(w);
+             t.lastPause(w, {});
+             t.desk.press("space");
+             t.desk.waitForWindow(kBox, 10, t.game.get());
+             t.desk.tap("F2");
+             harness::holdFor("the landing box open while the space bar is held", 0.5,
+                              [&]() -> Seen {
+                                  if (t.desk.find(kBox)) return harness::fine();
+                                  return "the box went";
+                              });
+             t.desk.release("space");
+             t.desk.waitForGone(kBox, 10, t.game.get());
+             // A help would show the first pair at once.
+             const PixelBuffer tree = t.draw(w, flight.play->now());
+             t.expectShows(w, tree, "the tree after the landing box");
+             harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
+                 const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                 if (d.pixels == 0) return harness::fine();
+                 return d.describe();
+             });
+             t.close(w);
+             t.expectExitZero(10);
+         }},
         {"box-dialog",
          [](WindowTest& t) {
              // The boxes are dialogs: of the dialog type, of a fixed size,
