@@ -40,23 +40,16 @@ struct BoxPicture {
 };
 BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth);
 
-// How far a look may be from the expected picture: a channel may differ by
-// `channel`, and up to `pixels` pixels may differ by more.
-struct Tolerance {
-    int channel = 0;
-    long long pixels = 0;
-};
-
+// The pixels where `actual` and `expected` differ by more than `channel` in
+// a colour channel (0: exactly; a platform that is not pixel-exact states
+// its tolerance here), outside the `ignore` rectangles.
 struct Difference {
-    long long pixels = 0;  // beyond the channel tolerance, outside the ignored rectangles
-    scene::Rect box;       // around them
+    long long pixels = 0;
+    scene::Rect box;  // around them
     std::string describe() const;
 };
 Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
                   const std::vector<scene::Rect>& ignore = {}, int channel = 0);
-inline bool within(const Difference& d, Tolerance t) {
-    return d.pixels <= t.pixels;
-}
 
 // Writes DIR/NAME-actual.png, NAME-expected.png and NAME-difference.png (the
 // expected picture faded, differing pixels red, ignored ones blue) and
