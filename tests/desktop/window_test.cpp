@@ -135,6 +135,7 @@ class WindowTest {
             harness::waitFor(
                 what, seconds,
                 [&]() -> Seen {
+                    if (const Seen off = offScreen(w)) return off;
                     last = desk.lookAt(w);
                     const harness::Difference d = harness::differ(last, expected, ignore);
                     if (d.pixels == 0) return harness::fine();
@@ -170,6 +171,7 @@ class WindowTest {
                 what, seconds,
                 [&]() -> Seen {
                     if (besides) besides();
+                    if (const Seen off = offScreen(w)) return off;
                     found.from = harness::nowMs();
                     last = desk.lookAt(w);
                     found.to = harness::nowMs();
@@ -307,6 +309,13 @@ class WindowTest {
     }
 
   private:
+    // A window that a window manager is still placing may stand partly off the screen.
+    Seen offScreen(Window w) {
+        const Rect area = desk.client(w);
+        if (scene::intersect(area, desk.screen()) == area) return harness::fine();
+        return "the window at " + str(area) + ", partly off the screen";
+    }
+
     harness::Painter& painter(int w, int h) {
         auto& p = painters_[{w, h}];
         if (!p) p = std::make_unique<harness::Painter>(w, h);
