@@ -466,6 +466,16 @@ const std::map<std::string, Case>& cases() {
              t.desk.tap("F3");
              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
              const std::string bytes = readFile(t.symbolFile());
+             // 32 lines ended by CR LF, the 32 symbols, each once.
+             std::string symbols;
+             for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
+                 if (bytes.compare(at + 1, 2, "\r\n") != 0) {
+                     throw Failure("line " + std::to_string(at / 3 + 1) + " is not ended by CR LF");
+                 }
+                 symbols += bytes[at];
+             }
+             std::sort(symbols.begin(), symbols.end());
+             if (symbols != "123456789ABCDEFGHIJKLMNOPQRSTUVW") throw Failure("not the 32 symbols");
              Play play(t.seedFromExport(bytes));
              play.press(vk::F3);
              if (bytes != play.symbolFile()) throw Failure("string.txt is not the deal");
