@@ -37,7 +37,7 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
             caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Form::kWidth,
             Form::kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
-    if (window_ == nullptr) throw SdlError("cannot create the window");
+    if (window_ == nullptr) throw SdlError(sdl_texts::kCannotCreateWindow);
     id_ = SDL_GetWindowID(window_);
     SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
     // The icon's pixels carry no alpha: SDL makes every pixel opaque.

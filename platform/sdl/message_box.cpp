@@ -40,7 +40,7 @@ class Box {
         window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width_, height_,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
-        if (window_ == nullptr) throw SdlError("cannot open a message box");
+        if (window_ == nullptr) throw SdlError(sdl_texts::kCannotOpenBox);
         if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
