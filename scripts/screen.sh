@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Screenshots and their pixels, for the scripts that play the real game and
 # look at the screen; sourced after scripts/xwindow.sh, whose pixel and
 # find_colour read the client area cut out here. The caller defines

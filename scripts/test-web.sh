@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web page's tests in Debian's Chromium: builds the page (the libraries of
 # scripts/deps-web.sh, once, then the `web` preset into build-web/), draws the
 # reference frames natively with web_reference from the native build, installs

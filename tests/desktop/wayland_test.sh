@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game on SDL's Wayland driver under a real compositor (Weston,
 # through scripts/with-weston.sh) with xdotool, and checks what the screen
 # shows, the files written and the exit code. Wayland windows are not X

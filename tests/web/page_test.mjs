@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in Debian's Chromium: what it shows, the keys, a whole game
 // from the introduction box to the win, and the single file from disk. The
 // canvas is compared pixel for pixel with the frames tests/web/web_reference
