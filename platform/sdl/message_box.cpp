@@ -13,6 +13,9 @@
 #include "platform/sdl/show_deadline.h"
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 namespace scene {
 namespace {
@@ -123,8 +126,16 @@ class Box {
         presenter_->present(buffer_, {buffer_.bounds()});
     }
 
+    // The box goes while the game goes on: hidden, taken off a Wayland
+    // desktop for good, then destroyed.
     struct WindowDeleter {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Window* w) const {
+            SDL_HideWindow(w);
+#ifdef WF_WAYLAND
+            releaseShellRole(w);
+#endif
+            SDL_DestroyWindow(w);
+        }
     };
 
     BoxFace face_;
