@@ -9,9 +9,9 @@
 # The command gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SDL_VIDEODRIVER=wayland,
 # WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen)
 # and WF_WESTON_OUTSIDE (an x left of which the pointer is outside Weston's
-# window; a click goes there first: see scripts/screen.sh). The pointer rests
-# in the middle of the output, over the game's window wherever Weston places
-# it. Weston is stopped when the command ends; the command's exit code is this
+# window; a click goes there first: see scripts/screen.sh) and
+# WF_WESTON_POINTER ("X Y", where the pointer rests: in the middle of the
+# output, over the game's window wherever Weston places it). Weston is stopped when the command ends; the command's exit code is this
 # script's.
 # Usage: scripts/with-weston.sh COMMAND [ARGS...]
 # WF_WESTON_SCALE sets the output's scale (default 1): at 2 the output is a
@@ -81,12 +81,13 @@ fi
 # the game's client area, 622 x 541 in an output of 800 x 760, covers the
 # middle wherever it lands.
 xdotool windowfocus --sync "$window"
-xdotool mousemove "$((width * scale + strip / 2))" 0 sleep 0.1 \
-    mousemove "$((width * scale / 2))" "$((height * scale / 2))"
+pointer_x=$((width * scale / 2)) pointer_y=$((height * scale / 2))
+xdotool mousemove "$((width * scale + strip / 2))" 0 sleep 0.1 mousemove "$pointer_x" "$pointer_y"
 
 export WAYLAND_DISPLAY=wayland-wf SDL_VIDEODRIVER=wayland
 export WF_WESTON_PID=$weston_pid WF_WESTON_WINDOW=$window
 export WF_WESTON_OUTSIDE=$((width * scale + strip / 2))
+export WF_WESTON_POINTER="$pointer_x $pointer_y"
 rc=0
 "$@" || rc=$?
 if [ "$rc" -ne 0 ]; then

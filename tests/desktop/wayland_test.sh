@@ -112,19 +112,28 @@ wait_pairs_scene() {
 # shows the star at the plane and pauses 1.5 s; each tick moves the plane,
 # and with it the next error's star, by a pixel. Counting the errors by the
 # star's way since the first, this types the keys $@ in the pause of the
-# fifteenth error, which ends in the landing box.
+# fifteenth error, which ends in the landing box. Each look takes only the
+# left part of the client area, so that no pause goes by unseen.
 type_in_last_pause() {
-    local first= star errors=0 deadline=$((SECONDS + 40)) start_star
-    crop_client "$CLIENT"
-    start_star=$(find_colour FFFF7F 400x541+0+0)
+    local first= star errors=0 deadline=$((SECONDS + 40)) start_star shot=$work/left.png
+    [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
+    local region="400x541+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}"
+    # The star at the runway's foot, which Left hides, and the star of an
+    # error: the bounding box of their pale centre colour.
+    star_box() {
+        import -window root -crop "$region" +repage "$shot"
+        convert "$shot" -fill black +opaque "#FFFF7F" -format '%@' info: 2>/dev/null |
+            grep -v '^0x0'
+    }
+    start_star=$(star_box)
     xdotool key Left
     while [ "$errors" -lt 15 ]; do
         [ $SECONDS -lt $deadline ] || fail "only $errors errors within 40 s"
         game_alive "during the flight"
-        shoot_screen
-        [ -z "$(screen_box 0078D7)" ] || fail "the landing box came after $errors errors seen"
-        crop_client "$CLIENT"
-        star=$(find_colour FFFF7F 400x541+0+0)
+        star=$(star_box || true)
+        # The game hides the runway before it opens the landing box.
+        [ "$(convert "$shot" -crop 1x1+100+92 -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')" = ff0000 ] ||
+            fail "the flight ended after $errors errors seen"
         [ -n "$star" ] && [ "$star" != "$start_star" ] || continue
         [ -n "$first" ] || first=$star
         [[ $first =~ \+([0-9]+)\+([0-9]+)$ ]]
@@ -270,6 +279,14 @@ EOF
         xdotool key Return
         wait_box_gone
         wait_start_scene scaled
+        # The pointer rests over the window, and Weston draws its arrow at
+        # the output's density, no part of the game's picture: the squares
+        # it covers (an arrow of at most 32 x 32 at scale 2) are blanked.
+        read -r px py <<<"$WF_WESTON_POINTER"
+        [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
+        px=$(((px - BASH_REMATCH[1] - 8) / 2 * 2)) py=$(((py - BASH_REMATCH[2] - 8) / 2 * 2))
+        convert "$work/client.png" -fill black \
+            -draw "rectangle $px,$py $((px + 79)),$((py + 79))" "$work/client.png"
         convert "$work/client.png" -sample 50% "$work/half.png"
         convert "$work/half.png" -sample 200% "$work/again.png"
         differ=$(compare -metric AE "$work/client.png" "$work/again.png" null: 2>&1 || true)
