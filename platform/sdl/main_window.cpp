@@ -10,6 +10,9 @@
 #include "platform/sdl/show_deadline.h"
 #include "scene/cp1252.h"
 #include "scene/texts.h"
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 namespace scene {
 namespace {
@@ -59,7 +62,14 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
 
 MainWindow::~MainWindow() {
     presenter_.reset();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ == nullptr) return;
+    // After an error the error box follows the window: it is taken off a
+    // Wayland desktop for good before it is destroyed, as a message box is.
+    SDL_HideWindow(window_);
+#ifdef WF_WAYLAND
+    releaseShellRole(window_);
+#endif
+    SDL_DestroyWindow(window_);
 }
 
 void MainWindow::show() {

@@ -16,6 +16,9 @@
 #endif
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 namespace scene {
 namespace {
@@ -139,8 +142,16 @@ class Box {
         presenter_->present(buffer_, {buffer_.bounds()});
     }
 
+    // The box goes while the game goes on: hidden, taken off a Wayland
+    // desktop for good, then destroyed.
     struct WindowDeleter {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Window* w) const {
+            SDL_HideWindow(w);
+#ifdef WF_WAYLAND
+            releaseShellRole(w);
+#endif
+            SDL_DestroyWindow(w);
+        }
     };
 
     BoxFace face_;
