@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Weihnachtsflug — the two commands for every newcomer:
 #   make run    set everything up and start the game
 #   make test   set everything up and run every test
@@ -47,7 +48,7 @@ test: deps-test
 
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
 # HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
-# packages once per machine (into ~/.cache/weihnachtsflug, about 6 minutes),
+# packages once per machine (into ~/.cache/weihnachtsflug, about 7 minutes),
 # packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip.
 windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows

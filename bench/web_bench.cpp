@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the game's timers in the web page, on the page's event loop in the
 // browser: the intervals between the ticks of each timer while all three run.
 // Driven from outside by tests/web/bench.mjs, which opens the page in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Building for the web with Debian's Emscripten: Emscripten's own toolchain
 # file plus the prefix of scripts/deps-web.sh and two fixes for Debian.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* FreeType's module list for the web page (scripts/deps-web.sh): only what
  * opens and draws the game's TrueType fonts, so that the page does not carry
  * the drivers of other font formats. The build passes this file to every

@@ -12,8 +12,6 @@ extern const unsigned char font_sans_bold_italic[];
 extern const std::size_t font_sans_bold_italic_size;
 extern const unsigned char font_sans[];
 extern const std::size_t font_sans_size;
-extern const unsigned char font_sans_bold[];
-extern const std::size_t font_sans_bold_size;
 }  // namespace embedded
 
 namespace scene {
@@ -32,8 +30,6 @@ Bytes bytesOf(Typeface face) {
             return {embedded::font_sans_bold_italic, embedded::font_sans_bold_italic_size};
         case Typeface::Sans:
             return {embedded::font_sans, embedded::font_sans_size};
-        case Typeface::SansBold:
-            return {embedded::font_sans_bold, embedded::font_sans_bold_size};
     }
     throw std::logic_error("unknown typeface");
 }
@@ -42,8 +38,8 @@ Bytes bytesOf(Typeface face) {
 
 Typeface typefaceFor(const Font& font) {
     if (font.face == Face::TimesNewRoman) return Typeface::SerifItalic;
-    if (font.italic) return Typeface::SansBoldItalic;
-    return font.bold ? Typeface::SansBold : Typeface::Sans;
+    if (font.italic || font.bold) return Typeface::SansBoldItalic;
+    return Typeface::Sans;
 }
 
 Fonts::Fonts() {

@@ -14,13 +14,12 @@
 
 namespace scene {
 
-// The four embedded faces. The labels' Times New Roman and MS Sans Serif are
+// The three embedded faces. The labels' Times New Roman and MS Sans Serif are
 // stood in for by the metric-compatible Liberation Serif and Liberation Sans.
 enum class Typeface {
     SerifItalic,     // Label1: Times New Roman italic
     SansBoldItalic,  // Label2 to Label4: MS Sans Serif bold italic
     Sans,            // message box text
-    SansBold,        // message box emphasis
 };
 
 // The embedded face that stands in for a label's font. Only the combinations

@@ -24,15 +24,10 @@ inline constexpr Colour clSilver = 0x00C0C0C0;
 
 enum class Kind { Picture, Label, Shape, Timer };
 
-// The brush styles in their traditional order; the game uses Solid, Clear and DiagCross.
+// The brush styles the game uses, with their traditional numbers.
 enum class BrushStyle {
     Solid = 0,
     Clear = 1,
-    Horizontal = 2,
-    Vertical = 3,
-    FDiagonal = 4,
-    BDiagonal = 5,
-    Cross = 6,
     DiagCross = 7,
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/message_box_face.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The inside of a message box, drawn into pixels: the word-wrapped text, an
 // optional error icon and the OK button on the box's face colour. The SDL

@@ -28,16 +28,6 @@ bool hatched(BrushStyle style, int x, int y) {
     const int px = x & 7;  // also right for negative x
     const int py = y & 7;
     switch (style) {
-        case BrushStyle::Horizontal:
-            return py == 7;
-        case BrushStyle::Vertical:
-            return px == 7;
-        case BrushStyle::FDiagonal:
-            return px == py;
-        case BrushStyle::BDiagonal:
-            return px == 7 - py;
-        case BrushStyle::Cross:
-            return px == 7 || py == 7;
         case BrushStyle::DiagCross:
             return px == py || px == 7 - py;
         case BrushStyle::Solid:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The F3 export's file write on Windows: the same contract as on POSIX
 // systems (scene/replace_file.h), with the Windows calls for it. The new
 // content goes to a file of its own beside the target, is flushed to the disk

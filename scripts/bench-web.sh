@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Figures of the web page in headless Chromium (tests/web/bench.mjs): what a
 # player downloads, the time to the introduction box, the CPU while idle and
 # the timers' tick intervals over a minute of flight (about 2 minutes).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures the web build (the `web` preset, build-web/) with the libraries of
 # scripts/deps-web.sh, which it builds first if they are not built yet. A build
 # folder configured with another build of the libraries (an older revision) is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fetches and unpacks Debian source packages with `apt-get source`, without
 # touching the system's apt configuration or its package lists.
 #

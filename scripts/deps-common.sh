@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared part of scripts/deps-windows.sh and scripts/deps-web.sh (sourced, not run).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proves the dependency builds: builds tests/deps-smoke natively (Debian's
 # SDL2 and SDL2_ttf), for Windows (run under wine in Xvfb) and for the web
 # (run under node), and checks that every target renders the text with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds SDL2, FreeType, HarfBuzz and SDL2_ttf for the web (Debian's Emscripten) as
 # static libraries from Debian's source packages, once, into
 #   ${WF_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/weihnachtsflug}/web-<versions>-r<revision>

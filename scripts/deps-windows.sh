@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds SDL2, FreeType, HarfBuzz and SDL2_ttf for 64-bit Windows (mingw-w64, posix
 # threads) as static libraries from Debian's source packages, once, into
 #   ${WF_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/weihnachtsflug}/windows-<versions>-r<revision>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs puppeteer-core for the web page's tests and benchmark into
 # tests/web/node_modules, exactly as tests/web/package-lock.json pins it (from
 # the npm registry); again only when the lock file has changed since.

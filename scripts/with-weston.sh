@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command under a private Wayland compositor: Weston with its X11
 # backend inside a private Xvfb (scripts/with-xvfb.sh), with its own runtime
-# folder and socket, a plain background, no panel and no animations. Keys and
-# clicks sent with xdotool to Weston's X window reach the Wayland window that
-# has the focus; a screenshot of the X screen shows what Weston shows.
+# folder and socket, and as a player finds it: no weston.ini, so its shell's
+# defaults hold (the panel along the top, the patterned background, windows
+# opening and closing with their animations). Keys and clicks sent with
+# xdotool to Weston's X window reach the Wayland window that has the focus; a
+# screenshot of the X screen shows what Weston shows.
 # The command gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SDL_VIDEODRIVER=wayland,
-# WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen),
-# WF_WESTON_BACKGROUND (the background colour, RRGGBB) and WF_WESTON_OUTSIDE
-# (an x left of which the pointer is outside Weston's window; a click goes
-# there first: see wayland_test.sh). Weston is stopped
-# when the command ends; the command's exit code is this script's.
+# WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen)
+# and WF_WESTON_OUTSIDE (an x left of which the pointer is outside Weston's
+# window; a click goes there first: see scripts/screen.sh) and
+# WF_WESTON_POINTER ("X Y", where the pointer rests: in the middle of the
+# output, over the game's window wherever Weston places it). Weston is stopped when the command ends; the command's exit code is this
+# script's.
 # Usage: scripts/with-weston.sh COMMAND [ARGS...]
 # WF_WESTON_SCALE sets the output's scale (default 1): at 2 the output is a
 # high-density screen of twice the pixels in each direction.
@@ -43,41 +47,25 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-background=204060
-cat >"$dir/weston.ini" <<EOF
-[core]
-idle-time=0
-
-[shell]
-background-color=0xff$background
-panel-position=none
-locking=false
-animation=none
-startup-animation=none
-close-animation=none
-focus-animation=none
-
-[input-method]
-path=
-EOF
-
 mkdir -m 0700 "$dir/runtime"
 export XDG_RUNTIME_DIR=$dir/runtime
-weston --backend=x11-backend.so --use-pixman --socket=wayland-wf --config="$dir/weston.ini" \
+weston --backend=x11-backend.so --use-pixman --socket=wayland-wf --no-config \
     --width="$width" --height="$height" --scale="$scale" >"$dir/log" 2>&1 &
 weston_pid=$!
 
-# Ready once its X window shows the background the shell paints.
+# Ready once the shell has painted its background and the screen has faded
+# in: the bottom right corner is no longer black and stays as it was.
 corner="1x1+$((width * scale - 3))+$((height * scale - 3))"
-window=
+window= last=
 for _ in $(seq 200); do
     kill -0 "$weston_pid" 2>/dev/null || break
     if [ -S "$XDG_RUNTIME_DIR/wayland-wf" ]; then
         window=$(xdotool search --classname '^weston-1$' 2>/dev/null | head -n1 || true)
-        if [ -n "$window" ] &&
-            [ "$(import -window root -crop "$corner" -depth 8 rgb:- 2>/dev/null | od -An -tx1 |
-                tr -d ' \n')" = "$background" ]; then
-            break
+        if [ -n "$window" ]; then
+            colour=$(import -window root -crop "$corner" -depth 8 rgb:- 2>/dev/null |
+                od -An -tx1 | tr -d ' \n')
+            [ -n "$colour" ] && [ "$colour" != 000000 ] && [ "$colour" = "$last" ] && break
+            last=$colour
         fi
     fi
     window=
@@ -88,16 +76,19 @@ if [ -z "$window" ]; then
     cat "$dir/log" >&2
     exit 2
 fi
-# Keys typed into the X server go to Weston. The pointer waits in the
-# bottom right corner, where Weston's cursor hides beyond the edge; it enters
-# from outside, so that Weston knows it is there.
+# Keys typed into the X server go to Weston. The pointer enters from outside,
+# so that Weston knows where it is, and rests in the middle of the output:
+# Weston places a new window at random inside the room below its panel, and
+# the game's client area, 622 x 541 in an output of 800 x 760, covers the
+# middle wherever it lands.
 xdotool windowfocus --sync "$window"
-xdotool mousemove "$((width * scale + strip / 2))" 0 sleep 0.1 \
-    mousemove "$((width * scale - 1))" "$((height * scale - 1))"
+pointer_x=$((width * scale / 2)) pointer_y=$((height * scale / 2))
+xdotool mousemove "$((width * scale + strip / 2))" 0 sleep 0.1 mousemove "$pointer_x" "$pointer_y"
 
 export WAYLAND_DISPLAY=wayland-wf SDL_VIDEODRIVER=wayland
-export WF_WESTON_PID=$weston_pid WF_WESTON_WINDOW=$window WF_WESTON_BACKGROUND=$background
+export WF_WESTON_PID=$weston_pid WF_WESTON_WINDOW=$window
 export WF_WESTON_OUTSIDE=$((width * scale + strip / 2))
+export WF_WESTON_POINTER="$pointer_x $pointer_y"
 rc=0
 "$@" || rc=$?
 if [ "$rc" -ne 0 ]; then

@@ -10,6 +10,9 @@
 #include "platform/sdl/show_deadline.h"
 #include "scene/cp1252.h"
 #include "scene/texts.h"
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 namespace scene {
 namespace {
@@ -37,7 +40,7 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
             caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Form::kWidth,
             Form::kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
-    if (window_ == nullptr) throw SdlError("cannot create the window");
+    if (window_ == nullptr) throw SdlError(sdl_texts::kCannotCreateWindow);
     id_ = SDL_GetWindowID(window_);
     SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
     // The icon's pixels carry no alpha: SDL makes every pixel opaque.
@@ -59,7 +62,14 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
 
 MainWindow::~MainWindow() {
     presenter_.reset();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ == nullptr) return;
+    // After an error the error box follows the window: it is taken off a
+    // Wayland desktop for good before it is destroyed, as a message box is.
+    SDL_HideWindow(window_);
+#ifdef WF_WAYLAND
+    releaseShellRole(window_);
+#endif
+    SDL_DestroyWindow(window_);
 }
 
 void MainWindow::show() {
@@ -69,13 +79,30 @@ void MainWindow::show() {
     }
     // The frame is known once the window is mapped. The outer size is 622 x 541
     // with it; without a window manager there is none and the client gets it all.
+    // An X11 window manager tells the frame's size in a property of the window,
+    // which SDL reads when it takes in the window system's events; the events
+    // it takes stay in its queue, in order, for the game.
+    SDL_PumpEvents();
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
         (top | left | bottom | right) != 0) {
         const int w = std::max(Form::kClientWidth, Form::kWidth - left - right);
         const int h = std::max(Form::kClientHeight, Form::kHeight - top - bottom);
         SDL_SetWindowSize(window_, w, h);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        // The whole window, frame and all, is centred on the screen, as the
+        // game's window always was; SDL would centre the client area, which
+        // puts a window whose title bar is taller than its lower edge too high.
+        // The title bar stays on the screen.
+        SDL_Rect screen;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+            const int x = screen.x + (screen.w - (left + w + right)) / 2 + left;
+            const int y = screen.y + (screen.h - (top + h + bottom)) / 2 + top;
+            SDL_SetWindowPosition(window_, std::max(x, screen.x + left),
+                                  std::max(y, screen.y + top));
+        } else {
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     // The player types into the game at once, with or without a window manager.
     SDL_RaiseWindow(window_);

@@ -11,8 +11,14 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
+#ifdef WF_X11
+#include "platform/sdl/x11.h"
+#endif
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 namespace scene {
 namespace {
@@ -26,13 +32,18 @@ class Box {
           height_(face_.height()),
           button_(face_.button()) {
         const std::string title = cp1252ToUtf8(caption);
-        {
-            const ShowDeadline deadline("open a message box");
-            window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width_, height_,
-                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
-        }
-        if (window_ == nullptr) throw SdlError("cannot open a message box");
+        // A box before the game window is part of the start-up, where a
+        // window system that never answers must not leave a game nobody
+        // sees. A later box waits as long as the window system needs: on a
+        // loaded machine it may be slow, and the game goes on once it shows.
+        const bool startingUp =
+            owner == nullptr || (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) == 0;
+        std::optional<ShowDeadline> deadline;
+        if (startingUp) deadline.emplace("open a message box");
+        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width_, height_,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (window_ == nullptr) throw SdlError(sdl_texts::kCannotOpenBox);
         if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
@@ -40,16 +51,18 @@ class Box {
             SDL_SetWindowPosition(window(), ox + (ow - width_) / 2, oy + (oh - height_) / 2);
             SDL_SetWindowModalFor(window(), owner);
         }
+#ifdef WF_X11
+        markAsDialog(window());
+#endif
         buffer_ = PixelBuffer(width_, height_);
         presenter_.emplace(window());
-        {
-            const ShowDeadline deadline("open a message box");
-            presenter_->prepare();
+        presenter_->prepare();
+        if (startingUp) {
+            deadline.reset();
+            deadline.emplace("show a message box");
         }
-        {
-            const ShowDeadline deadline("show a message box");
-            SDL_ShowWindow(window());
-        }
+        SDL_ShowWindow(window());
+        deadline.reset();
         SDL_RaiseWindow(window());
         // Drawn at once: a compositor shows a window only once it has a
         // picture; a box that cannot be drawn must not wait for a player
@@ -59,7 +72,9 @@ class Box {
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
 
-    Uint32 id() const { return SDL_GetWindowID(window()); }
+    Uint32 id() const {
+        return SDL_GetWindowID(window());
+    }
 
     // Handles one of the box's own events but keys; returns true when the box closes.
     bool handle(const SDL_Event& e) {
@@ -112,9 +127,13 @@ class Box {
         return std::max(200, BoxFace::textWidthWithin(screen.w * 6 / 10, style));
     }
 
-    SDL_Window* window() const { return window_.get(); }
+    SDL_Window* window() const {
+        return window_.get();
+    }
 
-    void paint() { face_.paint(buffer_, 0, 0, pressed_); }
+    void paint() {
+        face_.paint(buffer_, 0, 0, pressed_);
+    }
 
     // The box's whole picture, at the window's scale.
     void show() {
@@ -123,8 +142,16 @@ class Box {
         presenter_->present(buffer_, {buffer_.bounds()});
     }
 
+    // The box goes while the game goes on: hidden, taken off a Wayland
+    // desktop for good, then destroyed.
     struct WindowDeleter {
-        void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Window* w) const {
+            SDL_HideWindow(w);
+#ifdef WF_WAYLAND
+            releaseShellRole(w);
+#endif
+            SDL_DestroyWindow(w);
+        }
     };
 
     BoxFace face_;

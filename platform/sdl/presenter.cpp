@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/presenter.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ void Presenter::prepare() {
     const std::string noSurface = SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
-        throw SdlError("cannot draw the window (no window surface: " + noSurface +
-                       "; no renderer)");
+        throw SdlError(sdl_texts::kCannotDraw, "no window surface (" + noSurface +
+                                                   "), no renderer (" + SDL_GetError() + ")");
     }
     way_ = Way::Texture;
 }
@@ -48,11 +49,11 @@ Rect Presenter::area() {
     if (way_ == Way::Surface) {
         // Fetched every time: a resize replaces the window surface.
         const SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target == nullptr) throw SdlError("cannot draw the window");
+        if (target == nullptr) throw SdlError(sdl_texts::kCannotDraw);
         wide = target->w;
         high = target->h;
     } else if (SDL_GetRendererOutputSize(renderer_, &wide, &high) != 0) {
-        throw SdlError("cannot draw the window");
+        throw SdlError(sdl_texts::kCannotDraw);
     }
     measure(wide, high);
     return area_;
@@ -69,7 +70,7 @@ void Presenter::present(const PixelBuffer& picture, const std::vector<Rect>& rec
 
 void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& rects) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (target == nullptr) throw SdlError("cannot draw the window");
+    if (target == nullptr) throw SdlError(sdl_texts::kCannotDraw);
     if (source_ == nullptr || sourcePixels_ != picture.pixels.data() ||
         source_->w != picture.width || source_->h != picture.height) {
         if (source_ != nullptr) SDL_FreeSurface(source_);
@@ -78,7 +79,7 @@ void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& r
             const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32,
             picture.width * 4, SDL_PIXELFORMAT_RGB888);
         sourcePixels_ = picture.pixels.data();
-        if (source_ == nullptr) throw SdlError("cannot draw the window");
+        if (source_ == nullptr) throw SdlError(sdl_texts::kCannotDraw);
     }
     const SDL_Rect targetRect{0, 0, target->w, target->h};
     sdlRects_.clear();
@@ -99,7 +100,7 @@ void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& r
     if (sdlRects_.empty()) return;
     if (SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(),
                                      static_cast<int>(sdlRects_.size())) != 0) {
-        throw SdlError("cannot update the window");
+        throw SdlError(sdl_texts::kCannotUpdate);
     }
 }
 
@@ -109,7 +110,7 @@ void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& r
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      picture.width, picture.height);
-        if (texture_ == nullptr) throw SdlError("cannot draw the window");
+        if (texture_ == nullptr) throw SdlError(sdl_texts::kCannotDraw);
         // Each pixel a square of whole device pixels, never blurred.
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         textureWide_ = picture.width;
@@ -122,7 +123,7 @@ void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& r
         const SDL_Rect at{part.x, part.y, part.w, part.h};
         if (SDL_UpdateTexture(texture_, &at, picture.row(part.y) + part.x, picture.width * 4) !=
             0) {
-            throw SdlError("cannot update the window");
+            throw SdlError(sdl_texts::kCannotUpdate);
         }
     };
     if (whole) {
@@ -136,7 +137,7 @@ void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& r
     SDL_RenderClear(renderer_);
     const SDL_Rect to{0, 0, picture.width * scale_, picture.height * scale_};
     if (SDL_RenderCopy(renderer_, texture_, nullptr, &to) != 0) {
-        throw SdlError("cannot draw the window");
+        throw SdlError(sdl_texts::kCannotDraw);
     }
     SDL_RenderPresent(renderer_);
 }

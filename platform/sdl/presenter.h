@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts pixels drawn in memory into an SDL window, through whatever the video
 // driver offers. Where SDL gives the window's own surface (X11), the changed
@@ -45,8 +46,6 @@ class Presenter {
     // Puts the `rects` of `picture` (drawn at the size area() gave) on the
     // screen. Throws SdlError.
     void present(const PixelBuffer& picture, const std::vector<Rect>& rects);
-
-    int scale() const { return scale_; }
 
   private:
     enum class Way { Unknown, Surface, Texture };

@@ -8,6 +8,7 @@
 
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/message_box.h"
+#include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/show_deadline.h"
 #include "scene/form.h"
@@ -109,6 +110,9 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     SDL_StopTextInput();
     try {
         run(makeHandlers, hooks);
+    } catch (const SdlError& error) {
+        say(std::string(error.what()) + ": " + error.detail());
+        showFatal(error.what());
     } catch (const std::exception& error) {
         showFatal(error.what());
     } catch (...) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/show_deadline.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A limit for the calls that wait on the window system before anything can be
 // seen: connecting to it, creating a window, showing one. SDL waits inside them

@@ -2,6 +2,7 @@
 #include "platform/sdl/x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -26,6 +27,34 @@ int x11Connection(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
     return ConnectionNumber(info.info.x11.display);
+}
+
+void markAsDialog(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Window x = info.info.x11.window;
+    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, x, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
+    // Motif's hints, which window managers still read: the box may be moved
+    // and closed, nothing else; a title bar with the close button and a border.
+    enum : unsigned long {
+        kFunctions = 1L << 0,
+        kDecorations = 1L << 1,
+        kMove = 1L << 2,
+        kClose = 1L << 5,
+        kBorder = 1L << 1,
+        kTitle = 1L << 3,
+        kMenu = 1L << 4,
+    };
+    unsigned long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu,
+                              0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, x, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(display);
 }
 
 }  // namespace scene

@@ -22,4 +22,9 @@ void tolerateLateWakeups();
 // or -1 if it is not an X11 window. The event source sleeps on it.
 int x11Connection(SDL_Window* window);
 
+// Makes a hidden `window` a dialog for the window manager: a title bar with
+// the close button only, no resizing, kept above the window it belongs to
+// (set with SDL_SetWindowModalFor). Nothing where it is not an X11 window.
+void markAsDialog(SDL_Window* window);
+
 }  // namespace scene

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/canvas_window.h"
 
 #include <algorithm>

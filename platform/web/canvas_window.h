@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The web page's canvas as pixels: the window's client area as the renderer
 // draws it, and over it the open message box, if any, in the middle of the

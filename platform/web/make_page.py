@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes the web page of the game from the template, the icon and the script
 and WebAssembly module that Emscripten built:
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web platform (platform/web/web_platform.cpp calls in
 // through Module.wf): it keeps the canvas's key and pointer events in order
 // until the game takes them, wakes the game's waits when one comes, puts the

@@ -1,153 +1,131 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/web_keys.h"
+
+#include "scene/key_map.h"
 
 namespace scene {
 namespace {
 
-struct CodeKey {
+using P = KeyPosition;
+
+struct CodePosition {
     std::string_view code;
-    vk::Code vk;
+    KeyPosition position;
 };
 
-// Keys that mean the same wherever they are: editing, navigation, modifiers
-// (left and right alike), the keypad and the digit row.
-constexpr CodeKey kFixed[] = {
-    {"Backspace", vk::Back},
-    {"Tab", vk::Tab},
-    {"NumpadClear", vk::Clear},
-    {"Enter", vk::Return},
-    {"NumpadEnter", vk::Return},
-    {"ShiftLeft", vk::Shift},
-    {"ShiftRight", vk::Shift},
-    {"ControlLeft", vk::Control},
-    {"ControlRight", vk::Control},
-    {"AltLeft", vk::Menu},
-    {"AltRight", vk::Menu},
-    {"Pause", vk::Pause},
-    {"CapsLock", vk::Capital},
-    {"Escape", vk::Escape},
-    {"Space", vk::Space},
-    {"PageUp", vk::Prior},
-    {"PageDown", vk::Next},
-    {"End", vk::End},
-    {"Home", vk::Home},
-    {"ArrowLeft", vk::Left},
-    {"ArrowUp", vk::Up},
-    {"ArrowRight", vk::Right},
-    {"ArrowDown", vk::Down},
-    {"Select", vk::Select},
-    {"PrintScreen", vk::Snapshot},
-    {"Insert", vk::Insert},
-    {"Delete", vk::Delete},
-    {"Help", vk::Help},
-    {"Digit0", vk::digit(0)},
-    {"Digit1", vk::digit(1)},
-    {"Digit2", vk::digit(2)},
-    {"Digit3", vk::digit(3)},
-    {"Digit4", vk::digit(4)},
-    {"Digit5", vk::digit(5)},
-    {"Digit6", vk::digit(6)},
-    {"Digit7", vk::digit(7)},
-    {"Digit8", vk::digit(8)},
-    {"Digit9", vk::digit(9)},
-    {"MetaLeft", vk::LWin},
-    {"MetaRight", vk::RWin},
-    {"OSLeft", vk::LWin},
-    {"OSRight", vk::RWin},
-    {"ContextMenu", vk::Apps},
-    {"Sleep", vk::Sleep},
-    {"Numpad0", vk::numpad(0)},
-    {"Numpad1", vk::numpad(1)},
-    {"Numpad2", vk::numpad(2)},
-    {"Numpad3", vk::numpad(3)},
-    {"Numpad4", vk::numpad(4)},
-    {"Numpad5", vk::numpad(5)},
-    {"Numpad6", vk::numpad(6)},
-    {"Numpad7", vk::numpad(7)},
-    {"Numpad8", vk::numpad(8)},
-    {"Numpad9", vk::numpad(9)},
-    {"NumpadMultiply", vk::Multiply},
-    {"NumpadAdd", vk::Add},
-    {"NumpadSubtract", vk::Subtract},
-    {"NumpadDecimal", vk::Decimal},
-    {"NumpadDivide", vk::Divide},
-    {"NumLock", vk::NumLock},
-    {"ScrollLock", vk::Scroll},
-    {"AudioVolumeMute", vk::VolumeMute},
-    {"AudioVolumeDown", vk::VolumeDown},
-    {"AudioVolumeUp", vk::VolumeUp},
-    {"VolumeMute", vk::VolumeMute},
-    {"VolumeDown", vk::VolumeDown},
-    {"VolumeUp", vk::VolumeUp},
-    {"MediaTrackNext", vk::MediaNext},
-    {"MediaTrackPrevious", vk::MediaPrev},
-    {"MediaStop", vk::MediaStop},
-    {"MediaPlayPause", vk::MediaPlayPause},
+// The browser's names of the key positions that are not letters, digits or
+// function keys.
+constexpr CodePosition kPositions[] = {
+    {"Enter", P::Enter},
+    {"Escape", P::Escape},
+    {"Backspace", P::Backspace},
+    {"Tab", P::Tab},
+    {"Space", P::Space},
+    {"Minus", P::Minus},
+    {"Equal", P::Equal},
+    {"BracketLeft", P::BracketLeft},
+    {"BracketRight", P::BracketRight},
+    {"Backslash", P::Backslash},
+    {"Semicolon", P::Semicolon},
+    {"Quote", P::Quote},
+    {"Backquote", P::Backquote},
+    {"Comma", P::Comma},
+    {"Period", P::Period},
+    {"Slash", P::Slash},
+    {"CapsLock", P::CapsLock},
+    {"PrintScreen", P::PrintScreen},
+    {"ScrollLock", P::ScrollLock},
+    {"Pause", P::Pause},
+    {"Insert", P::Insert},
+    {"Home", P::Home},
+    {"PageUp", P::PageUp},
+    {"Delete", P::Delete},
+    {"End", P::End},
+    {"PageDown", P::PageDown},
+    {"ArrowRight", P::ArrowRight},
+    {"ArrowLeft", P::ArrowLeft},
+    {"ArrowDown", P::ArrowDown},
+    {"ArrowUp", P::ArrowUp},
+    {"NumLock", P::NumLock},
+    {"NumpadDivide", P::NumpadDivide},
+    {"NumpadMultiply", P::NumpadMultiply},
+    {"NumpadSubtract", P::NumpadSubtract},
+    {"NumpadAdd", P::NumpadAdd},
+    {"NumpadEnter", P::NumpadEnter},
+    {"NumpadDecimal", P::NumpadDecimal},
+    {"NumpadClear", P::NumpadClear},
+    {"IntlBackslash", P::IntlBackslash},
+    {"ContextMenu", P::ContextMenu},
+    {"Help", P::Help},
+    {"Select", P::Select},
+    {"AudioVolumeUp", P::VolumeUp},
+    {"VolumeUp", P::VolumeUp},
+    {"AudioVolumeDown", P::VolumeDown},
+    {"VolumeDown", P::VolumeDown},
+    {"AudioVolumeMute", P::VolumeMute},
+    {"VolumeMute", P::VolumeMute},
+    {"ControlLeft", P::ControlLeft},
+    {"ShiftLeft", P::ShiftLeft},
+    {"AltLeft", P::AltLeft},
+    {"MetaLeft", P::MetaLeft},
+    {"OSLeft", P::MetaLeft},
+    {"ControlRight", P::ControlRight},
+    {"ShiftRight", P::ShiftRight},
+    {"AltRight", P::AltRight},
+    {"MetaRight", P::MetaRight},
+    {"OSRight", P::MetaRight},
+    {"MediaTrackNext", P::MediaTrackNext},
+    {"MediaTrackPrevious", P::MediaTrackPrevious},
+    {"MediaStop", P::MediaStop},
+    {"MediaPlayPause", P::MediaPlayPause},
+    {"Sleep", P::Sleep},
 };
 
-// The punctuation keys by their position on the US layout.
-constexpr CodeKey kPunctuation[] = {
-    {"Semicolon", vk::Oem1},    {"Equal", vk::OemPlus},    {"Comma", vk::OemComma},
-    {"Minus", vk::OemMinus},    {"Period", vk::OemPeriod}, {"Slash", vk::Oem2},
-    {"Backquote", vk::Oem3},    {"BracketLeft", vk::Oem4}, {"Backslash", vk::Oem5},
-    {"BracketRight", vk::Oem6}, {"Quote", vk::Oem7},       {"IntlBackslash", vk::Oem102},
-};
-
-template <std::size_t N>
-vk::Code find(const CodeKey (&table)[N], std::string_view code) {
-    for (const CodeKey& k : table) {
-        if (k.code == code) return k.vk;
-    }
-    return 0;
+KeyPosition offset(KeyPosition first, int n) {
+    return static_cast<KeyPosition>(static_cast<int>(first) + n);
 }
 
-// "F1" to "F24": the number, or 0.
-int functionNumber(std::string_view code) {
-    if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
+// "<prefix><n>" with n from `low` to `high`: n, or -1.
+int numbered(std::string_view code, std::string_view prefix, int low, int high) {
+    if (code.size() <= prefix.size() || code.substr(0, prefix.size()) != prefix) return -1;
     int n = 0;
-    for (char c : code.substr(1)) {
-        if (c < '0' || c > '9') return 0;
+    for (char c : code.substr(prefix.size())) {
+        if (c < '0' || c > '9' || n > high) return -1;
         n = n * 10 + (c - '0');
     }
-    return n >= 1 && n <= 24 ? n : 0;
+    return n >= low && n <= high ? n : -1;
 }
 
-// The four marks whose virtual key Windows fixes on every layout.
-vk::Code markOnAnyLayout(std::string_view key) {
-    if (key == "+") return vk::OemPlus;
-    if (key == ",") return vk::OemComma;
-    if (key == "-") return vk::OemMinus;
-    if (key == ".") return vk::OemPeriod;
-    return 0;
-}
-
-// A single Latin letter, either case: its upper case, or 0.
-char latinLetter(std::string_view key) {
-    if (key.size() != 1) return 0;
-    const char c = key[0];
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return c;
-    return 0;
-}
-
-// "KeyA" to "KeyZ": the letter of the position, or 0.
-char letterPosition(std::string_view code) {
-    if (code.size() != 4 || code.substr(0, 3) != "Key") return 0;
-    return code[3] >= 'A' && code[3] <= 'Z' ? code[3] : 0;
+// The position a `code` names: "KeyA", "Digit1", "Numpad1", "F3", "Enter".
+KeyPosition positionOf(std::string_view code) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        return offset(P::A, code[3] - 'A');
+    }
+    // The digit row and the keypad count 1 to 9, then 0.
+    if (const int n = numbered(code, "Digit", 0, 9); n >= 0) {
+        return offset(P::Digit1, (n + 9) % 10);
+    }
+    if (const int n = numbered(code, "Numpad", 0, 9); n >= 0) {
+        return offset(P::Numpad1, (n + 9) % 10);
+    }
+    if (const int n = numbered(code, "F", 1, 24); n >= 0) {
+        return n <= 12 ? offset(P::F1, n - 1) : offset(P::F13, n - 13);
+    }
+    for (const CodePosition& p : kPositions) {
+        if (p.code == code) return p.position;
+    }
+    return P::Unknown;
 }
 
 }  // namespace
 
 std::uint16_t webVirtualKey(std::string_view code, std::string_view key) {
-    if (const char letter = latinLetter(key)) return vk::letter(letter);
-    if (const int n = functionNumber(code)) return vk::function(n);
-    if (const vk::Code c = find(kFixed, code)) return c;
-    if (const vk::Code c = markOnAnyLayout(key)) return c;
-    if (const vk::Code c = find(kPunctuation, code)) return c;
-    // A letter position whose key is not a Latin letter on this layout (a
-    // Cyrillic or Greek letter, a mark): the letter of the position, as the
-    // key sends on Windows.
-    if (const char letter = letterPosition(code)) return vk::letter(letter);
-    return vk::Unmapped;
+    // `key` is one character when the key types one; a name ("ArrowLeft",
+    // "Enter", "Dead") otherwise. The keypad types its digits with NumLock
+    // on and names the navigation keys with NumLock off.
+    const bool typesOne = key.size() == 1;
+    const char typed = typesOne && static_cast<unsigned char>(key[0]) < 0x80 ? key[0] : 0;
+    return virtualKeyOf(positionOf(code), typed, typesOne);
 }
 
 }  // namespace scene

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game in a web page: the canvas, the browser's keys and monotonic clock
 // feed the event loop, and the game's effects (repaint at once, pause,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks how scripts/debian-source.sh derives its deb-src entries from an apt
 # folder: one-line and deb822 files, options, inline keys, disabled entries and
 # files. Runs no apt command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders one line of text with SDL2_ttf from a font held in memory and prints
 // what came out: the text's size, its covered pixels and checksums, before and
 // after blending it onto a background; with --window also as shown in a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scale at which the window's pixels are drawn on a high-density screen:
 // whole device pixels per pixel, the next lower whole scale for a fractional
 // one, never less than 1.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game on SDL's Wayland driver under a real compositor (Weston,
 # through scripts/with-weston.sh) with xdotool, and checks what the screen
 # shows, the files written and the exit code. Wayland windows are not X
@@ -34,7 +35,188 @@ expect_exit_zero() {
     ! grep -qE "Sanitizer|runtime error" "$work/out" || fail "a sanitizer report"
 }
 
+# Fails unless the game still runs; says how it ended if it has.
+game_alive() {
+    kill -0 "$game_pid" 2>/dev/null && return 0
+    local rc=0
+    wait "$game_pid" || rc=$?
+    game_pid=
+    [ "$rc" -gt 128 ] && fail "the game died of signal $((rc - 128)) $*"
+    fail "the game ended with exit code $rc $*"
+}
+
+# Waits up to $1 seconds (10) for the file $2 to hold something.
+expect_file() {
+    local deadline=$((SECONDS + $1))
+    while [ ! -s "$2" ]; do
+        game_alive "waiting for $2"
+        [ $SECONDS -lt $deadline ] || fail "no $2 within $1 s"
+        sleep 0.05
+    done
+}
+
+# Moves the pointer in from outside Weston's window to ($1, $2) and clicks
+# there (scripts/with-weston.sh).
+click_at() {
+    xdotool mousemove "$WF_WESTON_OUTSIDE" "$2" sleep 0.1 mousemove "$1" "$2" sleep 0.2 click 1
+}
+
+# Closes the message box on the screen as a player does: $1 is enter, escape,
+# space, ok (a click on its OK button) or close (a click on the close button
+# of its title bar). The OK button's blue frame, in the last screenshot (see
+# wait_box), tells where the box is: the button sits 20 pixels from the
+# client area's right edge; the client area's top is where the box's face
+# colour ends above it, and libdecor's close button sits 16 pixels left of
+# the right edge and 12 above the top.
+close_box() {
+    local button right top x y
+    button=$(screen_box 0078D7)
+    [[ $button =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no OK button ('$button')"
+    local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
+    case "$1" in
+        enter) xdotool key Return ;;
+        escape) xdotool key Escape ;;
+        space) xdotool key space ;;
+        ok) click_at $((bx + bw / 2)) $((by + bh / 2)) ;;
+        close)
+            right=$((bx + bw + 20))
+            x=$((right - 4)) top=$((by - 13))
+            while [ "$top" -gt 0 ] &&
+                [ "$(convert "$work/screen.png" -crop "1x1+$x+$((top - 1))" -depth 8 rgb:- |
+                    od -An -tx1 | tr -d ' \n')" = f0f0f0 ]; do
+                top=$((top - 1))
+            done
+            click_at $((right - 16)) $((top - 12))
+            ;;
+        *) fail "no way to close a box called '$1'" ;;
+    esac
+}
+
+# Waits up to ten seconds for the window to show the tree of the pairs
+# phase, the landing box gone; sets CLIENT as wait_start_scene does.
+wait_pairs_scene() {
+    local deadline=$((SECONDS + 10))
+    while :; do
+        game_alive "waiting for the tree"
+        shoot_screen
+        crop_client "$CLIENT" pairs
+        if [ -z "$(screen_box 0078D7)" ] && [ "$(pixel 460 485)" = C0C0C0 ] &&
+            [ -n "$(find_colour 008000 425x465+8+40)" ]; then
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] || fail "no tree within 10 s"
+        sleep 0.1
+    done
+}
+
+# Left at once: the plane leaves the track, and every tick is an error that
+# shows the star at the plane and pauses 1.5 s; each tick moves the plane,
+# and with it the next error's star, by a pixel. Counting the errors by the
+# star's way since the first, this types the keys $@ in the pause of the
+# fifteenth error, which ends in the landing box. Each look takes only the
+# left part of the client area, so that no pause goes by unseen.
+type_in_last_pause() {
+    local first= star errors=0 deadline=$((SECONDS + 40)) start_star shot=$work/left.png
+    [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
+    local region="400x541+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}"
+    # The star at the runway's foot, which Left hides, and the star of an
+    # error: the bounding box of their pale centre colour.
+    star_box() {
+        import -window root -crop "$region" +repage "$shot"
+        convert "$shot" -fill black +opaque "#FFFF7F" -format '%@' info: 2>/dev/null |
+            grep -v '^0x0'
+    }
+    start_star=$(star_box)
+    xdotool key Left
+    while [ "$errors" -lt 15 ]; do
+        [ $SECONDS -lt $deadline ] || fail "only $errors errors within 40 s"
+        game_alive "during the flight"
+        star=$(star_box || true)
+        # The game hides the runway before it opens the landing box.
+        [ "$(convert "$shot" -crop 1x1+100+92 -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')" = ff0000 ] ||
+            fail "the flight ended after $errors errors seen"
+        [ -n "$star" ] && [ "$star" != "$start_star" ] || continue
+        [ -n "$first" ] || first=$star
+        [[ $first =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local x1=${BASH_REMATCH[1]} y1=${BASH_REMATCH[2]}
+        [[ $star =~ \+([0-9]+)\+([0-9]+)$ ]]
+        local dx=$((BASH_REMATCH[1] - x1)) dy=$((BASH_REMATCH[2] - y1))
+        errors=$((1 + ${dx#-} + ${dy#-}))
+    done
+    xdotool key "$@"
+}
+
 case "$case_name" in
+    box-*-*)
+        # Each message box closed each way a player closes it, under a
+        # compositor that animates closing windows: the game lives on, and
+        # its window has the keyboard again.
+        which=${case_name#box-} && which=${which%-*}
+        how=${case_name##*-}
+        file=$work/cwd/string.txt
+        start_game "$game"
+        wait_box
+        if [ "$which" = intro ]; then close_box "$how"; else xdotool key Return; fi
+        wait_box_gone
+        wait_start_scene start
+        case "$which" in
+            intro) keys=(F3) ;;
+            landing)
+                # Left: off the track, fifteen errors, then the landing box.
+                xdotool key Left
+                wait_box 45
+                close_box "$how"
+                wait_pairs_scene
+                keys=(F3)
+                ;;
+            error)
+                # F3 cannot write string.txt where a folder of that name is
+                # in the way: the error box. That F3 was a first key of the
+                # two-key entry; the next key is a second one, and only the
+                # F3 after it writes the file.
+                mkdir "$file"
+                xdotool key F3
+                wait_box
+                close_box "$how"
+                wait_box_gone
+                rmdir "$file"
+                keys=(F3 F3)
+                ;;
+            *) fail "no box called '$which'" ;;
+        esac
+        # The game outlives the box's close animation...
+        for _ in $(seq 10); do
+            game_alive "after the $which box closed ($how)"
+            sleep 0.1
+        done
+        # ... and the keys are its own again.
+        xdotool key "${keys[@]}"
+        expect_file 5 "$file"
+        click_close
+        expect_exit_zero 10
+        ;;
+    enter-f2-in-last-pause)
+        # Enter and F2 typed in the pause before the landing box: the box
+        # takes Enter, which closes it, and the game gets F2, which starts the
+        # help replay: Label2 shows the first pair's first symbol.
+        start_game "$game"
+        wait_box
+        xdotool key Return
+        wait_box_gone
+        wait_start_scene start
+        type_in_last_pause Return F2
+        deadline=$((SECONDS + 8))
+        while :; do
+            game_alive "waiting for the help replay"
+            shoot_screen
+            crop_client "$CLIENT" replay
+            [ -n "$(find_colour FFFFFF 64x20+456+20)" ] && break
+            [ $SECONDS -lt $deadline ] || fail "no help replay (no symbol in Label2) within 8 s"
+            sleep 0.1
+        done
+        click_close
+        expect_exit_zero 40
+        ;;
     play)
         # The introduction shows before the window, and Enter closes it.
         start_game "$game"
@@ -98,6 +280,14 @@ EOF
         xdotool key Return
         wait_box_gone
         wait_start_scene scaled
+        # The pointer rests over the window, and Weston draws its arrow at
+        # the output's density, no part of the game's picture: the squares
+        # it covers (an arrow of at most 32 x 32 at scale 2) are blanked.
+        read -r px py <<<"$WF_WESTON_POINTER"
+        [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
+        px=$(((px - BASH_REMATCH[1] - 8) / 2 * 2)) py=$(((py - BASH_REMATCH[2] - 8) / 2 * 2))
+        convert "$work/client.png" -fill black \
+            -draw "rectangle $px,$py $((px + 79)),$((py + 79))" "$work/client.png"
         convert "$work/client.png" -sample 50% "$work/half.png"
         convert "$work/half.png" -sample 200% "$work/again.png"
         differ=$(compare -metric AE "$work/client.png" "$work/again.png" null: 2>&1 || true)

@@ -15,6 +15,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -305,6 +306,45 @@ TEST_F(SaveInTheWay, ANewFileIsReadableAndWritable) {
     const fs::perms perms = fs::status(dir_ / "string.txt").permissions();
     EXPECT_NE(perms & fs::perms::owner_read, fs::perms::none);
     EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+    EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(SaveInTheWay, AReplacedFileKeepsItsMode) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0664)}) {
+        fs::permissions(dir_ / "string.txt", mode);
+        run_->platform.press(milliseconds(10), vk::F3);
+        runUntil(100);
+        EXPECT_TRUE(run_->platform.errors().empty());
+        EXPECT_EQ(readFile(dir_ / "string.txt"), deal());
+        EXPECT_EQ(fs::status(dir_ / "string.txt").permissions(), mode)
+            << "was " << std::oct << static_cast<int>(mode);
+    }
+}
+
+// A string.txt of another user, which the player may read but not write,
+// in a folder where anybody may create files: replacing it would take only
+// the folder's permission, but it is not the player's to replace. The
+// player is `nobody`, so the test needs root to become it.
+TEST_F(SaveInTheWay, AFileThePlayerMayNotWriteIsLeftAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to play as another user";
+    fs::permissions(dir_, fs::perms(0777));
+    fs::permissions(dir_ / "string.txt", fs::perms(0644));
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        try {
+            scene::replaceFile((dir_ / "string.txt").string(), "new list\r\n");
+        } catch (const std::runtime_error&) {
+            std::_Exit(0);
+        }
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 3: could not become nobody";
+    EXPECT_EQ(readFile(dir_ / "string.txt"), kOldContent);
     EXPECT_TRUE(strayFiles().empty());
 }
 

@@ -50,7 +50,10 @@ TEST_F(TextTest, LabelFontsAreTheMetricCompatibleFaces) {
         {{scene::Face::MsSansSerif, 16, scene::clWhite, false, false},
          "Liberation Sans",
          "Regular"},
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, false}, "Liberation Sans", "Bold"},
+        // No label is bold and upright: it takes the bold face the game has.
+        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, false},
+         "Liberation Sans",
+         "Bold Italic"},
     };
     for (const auto& c : cases) {
         TTF_Font* font = fonts.forLabel(c.font);
@@ -63,8 +66,7 @@ TEST_F(TextTest, LabelFontsAreTheMetricCompatibleFaces) {
 TEST_F(TextTest, FontHeightIsTheEmInPixels) {
     // A capital H is about 0.73 em tall in these faces: 11 to 12 pixels at a 16-pixel em,
     // where a size taken as points at 96 dpi would give about 15.
-    for (Typeface face :
-         {Typeface::SerifItalic, Typeface::SansBoldItalic, Typeface::Sans, Typeface::SansBold}) {
+    for (Typeface face : {Typeface::SerifItalic, Typeface::SansBoldItalic, Typeface::Sans}) {
         TTF_Font* font = fonts.get(face, 16);
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         ASSERT_EQ(TTF_GlyphMetrics(font, 'H', &minX, &maxX, &minY, &maxY, &advance), 0);

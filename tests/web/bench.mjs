@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of the web page in headless Chromium (run by scripts/bench-web.sh):
 //  1. what a player downloads: the page, its script and its WebAssembly
 //     module, as sent gzip-compressed (Resource Timing's transfer sizes);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the web page's browser tests and benchmark share: Debian's Chromium
 // through puppeteer-core, a static server on 127.0.0.1 (Python's), the
 // canvas's pixels and the reference frames of tests/web/web_reference.

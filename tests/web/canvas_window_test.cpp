@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's canvas: the window model as the renderer draws it, only what
 // changed, and the message boxes drawn over it and taken away again.
 #include "platform/web/canvas_window.h"

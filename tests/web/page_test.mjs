@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in Debian's Chromium: what it shows, the keys, a whole game
 // from the introduction box to the win, and the single file from disk. The
 // canvas is compared pixel for pixel with the frames tests/web/web_reference
@@ -206,6 +207,28 @@ async function aWholeGame(browser, url, downloads) {
     await page.close();
 }
 
+// Enter and then F2 typed in the pause before the landing box: the box takes
+// the keys up to the one that closes it, Enter; the game gets the rest, so
+// the F2 starts the help replay, whose pauses follow.
+async function enterThenF2InTheLastPause(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await page.keyboard.press('Space');
+    await sleep(200);
+    await page.keyboard.press('ArrowLeft');
+    await until(page, 's.pausing && s.pauses === 15', 90000);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('F2');
+    await until(page, 's.boxes === 2 && s.box === null && s.pauses > 15', 20000);
+    const s = await status(page);
+    check(s.boxes === 2 && s.box === null && s.pauses > 15,
+          `Enter closes the landing box, the F2 typed after it starts the help replay (${s.pauses} pauses)`);
+    await page.close();
+}
+
 async function theKeysAreTheGames(browser, url) {
     const page = await browser.newPage();
     await page.goto(`${url}?seconds=${seconds}`);
@@ -289,6 +312,7 @@ try {
         ['the keys', () => theKeysAreTheGames(browser, server.url)],
         ['focus and pointer', () => focusAndPointer(browser, server.url)],
         ['a whole game', () => aWholeGame(browser, server.url, downloads)],
+        ['Enter then F2 in the last pause', () => enterThenF2InTheLastPause(browser, server.url)],
         ['the single file', () => theSingleFile(browser)],
         ['the folder from disk', () => theFolderFromDisk(browser)],
     ]) {

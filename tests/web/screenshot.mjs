@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's picture of the web page: the page in headless Chromium, the
 // plane climbing the runway.
 //

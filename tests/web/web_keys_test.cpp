@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The web page's keys: the virtual-key codes the game gets for the browser's
 // key events on the layouts players have (US, German QWERTZ, French AZERTY
-// and a Cyrillic one), and who gets each key while a message box is open.
+// and a Cyrillic one).
 #include "platform/web/web_keys.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,17 @@ constexpr Press kPresses[] = {
     // Shift or Caps Lock change the character, not the key.
     {"KeyA", "A", 65},
     {"Digit1", "!", 49},
-    // The keypad digits are not the symbol keys, with Num Lock or without.
+    // The keypad digits are not the symbol keys. With Num Lock on they give
+    // their own codes; with it off (the key names a navigation key) the
+    // codes of the keys printed beside them, as on the desktop.
     {"Numpad0", "0", 96},
     {"Numpad5", "5", 101},
     {"Numpad9", "9", 105},
-    {"Numpad1", "End", 97},
+    {"Numpad1", "End", 35},
+    {"Numpad4", "ArrowLeft", 37},
+    {"Numpad5", "Clear", 12},
+    {"Numpad0", "Insert", 45},
+    {"NumpadDecimal", "Delete", 46},
     {"NumpadEnter", "Enter", 13},
     {"NumpadAdd", "+", 107},
     {"NumpadDecimal", ",", 110},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // web_reference <calendar seconds> <directory>: plays the game natively, as
 // the browser test plays the web page with the same calendar seconds, and
 // writes what the canvas must show at each step, drawn by the same canvas code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // close_window TITLE: asks the top-level window with exactly this title to
 // close, as its close button does (WM_SYSCOMMAND with SC_CLOSE). Exit code 1
 // when there is no such window. Runs under Wine beside the game.

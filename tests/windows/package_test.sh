@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Windows zip from the build and looks into it: the game is a GUI
 # program with its icon and version, it needs no DLL but Windows' own (it is
 # linked statically), and the README and the licences are there. Leaves the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The Wine environment of the Windows tests (sourced): wine_env DIR WINE64
 # sets it up for the Wine prefix DIR/prefix, with DIR/home as the home folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Wine prefix of the Windows tests: made once per test run (ctest's
 # fixture), removed at its end.
 # Usage: wine_prefix.sh create|remove DIR WINE64

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program of the tests under Wine without a display, and ends
 # its Wine server afterwards: the next Wine test may bring its own display.
 # Usage: wine_run.sh WINE-DIR WINE64 PROGRAM [ARGS...]

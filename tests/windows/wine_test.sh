@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the Windows game under Wine in a real X server with xdotool and checks
 # what the screen shows, the files written and the exit code. Runs under
 # scripts/with-xvfb.sh (a private Xvfb, no window manager) on the Wine prefix
