@@ -109,8 +109,20 @@ KeyEvent keyEventOf(const SDL_KeyboardEvent& key) {
     const KeyEvent::Kind kind = key.type == SDL_KEYUP ? KeyEvent::Kind::Release
                                 : key.repeat != 0     ? KeyEvent::Kind::Repeat
                                                       : KeyEvent::Kind::Press;
+    const bool made = madeUp(key);
+    if (made) {
+        // The key is still down. SDL, having let go of it, would drop its
+        // real release when the player lets go over the box (SDL hands on
+        // only the releases of keys it holds down), and a box that closes
+        // on that release would stay open. SDL's record of the key is put
+        // back: the real release comes through, and a repeat stays a
+        // repeat. Where the player let go while the keyboard moved, X11
+        // reports it when the box gets the keyboard; elsewhere the next
+        // press comes as a repeat, which every router takes as a press.
+        const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key.keysym.scancode] = 1;
+    }
     return {kind, virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0),
-            madeUp(key)};
+            made};
 }
 
 }  // namespace scene

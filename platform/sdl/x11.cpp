@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 
 namespace scene {
 namespace {
@@ -54,6 +55,18 @@ void markAsDialog(SDL_Window* window) {
     const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, x, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
+    // The position the box asks for is its client area's, centred over the
+    // game's: the frame goes around it. (A window manager would otherwise put
+    // the frame's corner there, and the box would sit a title bar too low;
+    // SDL learns the frame only once the box is shown.)
+    if (XSizeHints* size = XAllocSizeHints()) {
+        long supplied = 0;
+        XGetWMNormalHints(display, x, size, &supplied);
+        size->flags |= PWinGravity;
+        size->win_gravity = StaticGravity;
+        XSetWMNormalHints(display, x, size);
+        XFree(size);
+    }
     XFlush(display);
 }
 

@@ -107,13 +107,32 @@ class WindowTest {
         return box;
     }
 
+    // Waits for the game's window; with a window manager also until the
+    // window manager has given it the frame of 622 x 541, which takes a
+    // round trip after the window shows (the client area shrinks into it).
+    Window waitForGameWindow() {
+        const Window w = desk.waitForWindow(kMain, 10, game.get());
+        if (!desk.managed()) return w;
+        harness::waitFor(
+            "the game window's frame of 622 x 541", 10,
+            [&]() -> Seen {
+                const Rect f = desk.frame(w);
+                if (f.w == scene::Form::kWidth && f.h == scene::Form::kHeight) {
+                    return harness::fine();
+                }
+                return "a frame of " + std::to_string(f.w) + " x " + std::to_string(f.h);
+            },
+            game.get());
+        return w;
+    }
+
     // Starts the game, closes the introduction with Enter and waits for the
     // start scene in the game's window, with the pointer over it.
     Window startPlaying() {
         start();
         waitForIntro();
         desk.tap("Return");
-        const Window w = desk.waitForWindow(kMain, 10, game.get());
+        const Window w = waitForGameWindow();
         desk.pointerOver(w);
         expectShows(w, startScene(w), "the start scene");
         return w;
@@ -406,7 +425,7 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectBox(box, texts::kIntroduction, false, "the introduction box");
     closeBox(box);
     t.desk.waitForGone(kBox, 10, t.game.get());
-    const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+    const Window w = t.waitForGameWindow();
     t.desk.pointerOver(w);
     t.expectShows(w, t.startScene(w), "the start scene");
     expectPlacedWindow(t, w);
@@ -702,7 +721,7 @@ const std::map<std::string, Case>& cases() {
              });
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+             const Window w = t.waitForGameWindow();
              const PixelBuffer start = t.startScene(w);
              t.expectShows(w, start, "the start scene");
              // A repeat that reached the game would start the climb.
@@ -854,7 +873,7 @@ const std::map<std::string, Case>& cases() {
              t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
              expectDialog(intro, "the introduction box");
              t.desk.tap("Return");
-             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+             const Window w = t.waitForGameWindow();
              t.desk.pointerOver(w);
              t.desk.tap("Left");
              const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
