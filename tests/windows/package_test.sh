@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Windows zip from the build and looks into it: the game is a GUI
-# program with its icon and version, it needs no DLL but Windows' own (it is
+# Makes the Windows zip in the build (its target `zip`) and looks into it:
+# the game is a GUI program with its icon and version, it needs no DLL but Windows' own (it is
 # linked statically), and the README and the licences are there. Leaves the
 # zip unpacked in OUT-DIR/unpacked for the Wine tests.
 # Usage: package_test.sh BUILD-DIR OUT-DIR NAME
@@ -11,10 +11,10 @@ fail() { echo "FAIL (package): $*" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out/unpacked"
-cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
-    { cat "$out/cpack.log" >&2; fail "cpack failed"; }
-zip=$out/$name.zip
-[ -f "$zip" ] || fail "no $name.zip in $out"
+cmake --build "$build" --target zip >"$out/zip.log" 2>&1 ||
+    { cat "$out/zip.log" >&2; fail "cannot make the zip"; }
+zip=$build/$name.zip
+[ -f "$zip" ] || fail "no $name.zip in $build"
 (cd "$out/unpacked" && cmake -E tar xf "$zip")
 dir=$out/unpacked/$name
 [ -d "$dir" ] || fail "the zip does not unpack into the folder $name"
