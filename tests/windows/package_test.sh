@@ -50,6 +50,11 @@ done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 # The icon and the version, as resources. (Debug information is stripped.)
 resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null) || fail "no resources"
 grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "no icon resource"
+# The manifest: DPI-aware per monitor, made for Windows 10 and 11.
+grep -q 'RT_MANIFEST' <<<"$resources" || fail "no manifest"
+grep -q 'PerMonitorV2' <<<"$resources" || fail "the manifest does not declare per-monitor DPI awareness"
+grep -qi 'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' <<<"$resources" ||
+    fail "the manifest does not name Windows 10 and 11"
 version=${name#weihnachtsflug-}
 version=${version%-win64}
 grep -qF "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||

@@ -215,6 +215,10 @@ EOF
 # The start scene of the approach, at client positions the layout fixes.
 start_scene_shown() {
     shoot "$1" start
+    start_scene_in_last
+}
+# The same on the last screenshot.
+start_scene_in_last() {
     pixels_match <<'EOF'
 100 92 FF0000 runway top bar
 143 437 FFFF7F centre of the star at the runway's foot
@@ -369,6 +373,65 @@ EOF
             convert "$shots/$os-pairs.png" -crop 596x505+0+0 +repage "$shots/$os-scene.png"
         done
         same scene
+        ;;
+    dpi)
+        # The screen's scale as Windows players set it (the LogPixels of the
+        # user's desktop): at 200 % every pixel of the boxes and the scene is
+        # a square of 2 x 2 screen pixels, at 150 % the game keeps 1 x 1 (the
+        # next lower whole scale), at 100 % it is as ever. Each run plays from
+        # the introduction box to the start scene.
+        set_dpi() {
+            wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+                >/dev/null 2>&1 || fail "cannot set the screen's DPI to $1"
+            wineserver -k 2>/dev/null || true
+        }
+        trap 'set_dpi 96; cleanup' EXIT
+        # Shrinks the last screenshot by the whole scale $1 into $shots/$2.png,
+        # as the game drew it; fails unless every $1 x $1 square is of one colour.
+        unscale() {
+            [ "$1" -eq 1 ] && return
+            [ $((WIDTH % $1)) -eq 0 ] && [ $((HEIGHT % $1)) -eq 0 ] ||
+                fail "the window, $WIDTH x $HEIGHT, is not a whole number of $1 x $1 squares"
+            convert "$last" -sample "$((100 / $1))%" "$shots/$2.png"
+            convert "$shots/$2.png" -sample "$((100 * $1))%" "$work/again.png"
+            local diff
+            diff=$(compare -metric AE "$last" "$work/again.png" null: 2>&1 || true)
+            [ "$diff" = 0 ] || fail "$diff pixels of $last differ from their $1 x $1 square's"
+            last=$shots/$2.png
+            WIDTH=$((WIDTH / $1)) HEIGHT=$((HEIGHT / $1))
+            convert "$last" -depth 8 "rgb:$work/last.rgb"
+        }
+        box_at_scale() { shoot_settled "$1" "intro-$dpi" && unscale "$scale" "intro-$dpi-unscaled"; }
+        scene_at_scale() { shoot "$1" "start-$dpi" && unscale "$scale" "start-$dpi-unscaled" && start_scene_in_last; }
+        for setting in "192 2" "144 1" "96 1"; do
+            read -r dpi scale <<<"$setting"
+            set_dpi "$dpi"
+            start_game
+            wait_for $first_window "the introduction box at $dpi DPI" is_shown "$intro"
+            box=$(window_id "$intro")
+            wait_for 20 "the introduction box drawn at $dpi DPI" box_at_scale "$box"
+            # The box as the game drew it, as at 100 % (its width follows the
+            # screen's, in points).
+            face_w=$WIDTH face_h=$HEIGHT
+            expect_pixels <<EOF
+5 5 F0F0F0 the box's face
+5 $((face_h - 5)) E4E4E4 the footer
+EOF
+            [ -n "$(find_colour 0078D7 "${face_w}x50+0+$((face_h - 50))")" ] || fail "no OK button"
+            [ -n "$(find_colour 000000 "$((face_w - 20))x$((face_h - 70))+10+10")" ] ||
+                fail "no text in the introduction box"
+            xdotool windowfocus "$box" key Return
+            wait_for 10 "the window at $dpi DPI" is_shown "$main_window"
+            w=$(window_id "$main_window")
+            wait_for 20 "the start scene at $dpi DPI" scene_at_scale "$w"
+            [ "$WIDTH" -ge 596 ] && [ "$WIDTH" -le 622 ] && [ "$HEIGHT" -ge 505 ] &&
+                [ "$HEIGHT" -le 541 ] || fail "at $dpi DPI the client area is $WIDTH x $HEIGHT game pixels"
+            echo "at $dpi DPI: the box $face_w x $face_h and the window $WIDTH x $HEIGHT game pixels, each $scale x $scale"
+            close_window "$main_window"
+            expect_exit_zero 10
+            expect_no_windows
+            wineserver -k 2>/dev/null || true
+        done
         ;;
     *)
         fail "unknown case"
