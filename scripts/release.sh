@@ -22,8 +22,10 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
         { echo "$0: no commit to date the release by; set SOURCE_DATE_EPOCH" >&2; exit 2; }
 fi
 export SOURCE_DATE_EPOCH
-# Sorting, dates and messages the same for everybody.
+# Sorting, dates and messages the same for everybody, and the same modes of
+# new files (CPack gives the package's members the umask's).
 export LC_ALL=C.UTF-8 TZ=UTC
+umask 022
 if [ -d .git ] || [ -f .git ]; then
     if [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
         echo "Note: the tree has changes that are not committed; the release is dated by the last commit." >&2

@@ -5,6 +5,7 @@
 # that wine_prefix.sh made; ends its Wine server when done, as the next test
 # has another Xvfb. Every wait has a deadline; none is a guessed sleep.
 # Usage: wine_test.sh CASE WINE-DIR WINE64 GAME.EXE CLOSE_WINDOW.EXE
+#   GAME.EXE is the installer in the case "installer".
 #   CLOSE_WINDOW.EXE TITLE asks a window to close as its close button does.
 # The screenshots stay in WINE-DIR/../shots/CASE for looking at them.
 set -euo pipefail
@@ -432,6 +433,97 @@ EOF
             expect_no_windows
             wineserver -k 2>/dev/null || true
         done
+        ;;
+    installer)
+        # The installer (given in place of the game): silent, for this user
+        # alone, into the local programs folder, with a Start-menu entry and
+        # an entry among the installed apps. The game started as the
+        # shortcut starts it plays to F3, which writes string.txt into its
+        # folder. The silent uninstaller removes every file, the shortcut and
+        # the entry, and leaves the player's string.txt (and so the folder).
+        installer=$game
+        # A Windows folder of this user as a path here.
+        unix_path() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+        # wait_until SECONDS WHAT COMMAND [ARGS...]: as wait_for, without a game.
+        wait_until() {
+            local seconds=$1 what=$2
+            shift 2
+            local deadline=$((SECONDS + seconds))
+            until "$@"; do
+                [ $SECONDS -lt $deadline ] || fail "waited $seconds s for $what"
+                sleep 0.1
+            done
+        }
+        key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Weihnachtsflug'
+        # The value $1 of the entry among the installed apps, or nothing.
+        entry() {
+            wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+                sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+        }
+        local_appdata=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+        start_menu=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')'\Microsoft\Windows\Start Menu\Programs'
+        windows_dir="$local_appdata\\Programs\\Weihnachtsflug"
+        dir=$(unix_path "$windows_dir")
+        shortcut=$(unix_path "$start_menu\\Weihnachtsflug.lnk")
+        [ -n "$dir" ] && [ -n "$shortcut" ] || fail "no user folders in the Wine prefix"
+        [ ! -e "$dir" ] || fail "$dir is there before the installation"
+
+        started=$(date +%s%N)
+        wine "$installer" /S >"$work/out" 2>&1 || fail "the installer ended with $?"
+        installed_ms=$((($(date +%s%N) - started) / 1000000))
+        files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
+        expected="./LICENSE.txt ./README.txt ./licenses/FreeType.txt ./licenses/GPL-2.txt ./licenses/HarfBuzz.txt ./licenses/Liberation-Fonts.txt ./licenses/SDL2.txt ./licenses/SDL2_ttf.txt ./uninstall.exe ./weihnachtsflug.exe "
+        [ "$files" = "$expected" ] || fail "installed: $files"
+        [ -f "$shortcut" ] || fail "no shortcut in the Start menu"
+        # The shortcut names the game, its folder as the working folder, and
+        # the game's icon (the link keeps them as UTF-16 strings).
+        strings -el "$shortcut" >"$work/link"
+        grep -qiF "$windows_dir\\weihnachtsflug.exe" "$work/link" || fail "the shortcut does not start the game: $(tr '\n' '|' <"$work/link")"
+        grep -qixF "$windows_dir" "$work/link" || fail "the shortcut does not start the game in its folder: $(tr '\n' '|' <"$work/link")"
+        # The entry among the installed apps.
+        while IFS='|' read -r name value; do
+            [ "$(entry "$name")" = "$value" ] || fail "the entry's $name is '$(entry "$name")', not '$value'"
+        done <<TABLE
+DisplayName|Weihnachtsflug
+DisplayIcon|$windows_dir\\weihnachtsflug.exe,0
+DisplayVersion|$(sed -n 's/^Weihnachtsflug \([0-9.]*\) .*/\1/p' "$dir/README.txt" | tr -d '\r')
+Publisher|Tovald Brennhag
+UninstallString|"$windows_dir\\uninstall.exe"
+QuietUninstallString|"$windows_dir\\uninstall.exe" /S
+TABLE
+        size=$(($(entry EstimatedSize)))
+        actual=$(du -k --apparent-size -c "$dir"/weihnachtsflug.exe "$dir"/*.txt "$dir"/licenses/* | tail -n1 | cut -f1)
+        [ "$size" -ge $((actual - 8)) ] && [ "$size" -le $((actual + 8)) ] ||
+            fail "EstimatedSize is $size KiB, the files are $actual KiB"
+
+        # The game as the shortcut starts it, played to F3.
+        (cd "$work/cwd" && exec env HOME="$wine_home" "$wine_bin" start /wait "$(wine winepath -w "$shortcut" | tr -d '\r')") >"$work/out" 2>&1 &
+        game_pid=$!
+        wait_for $first_window "the introduction box" is_shown "$intro"
+        xdotool windowfocus "$(window_id "$intro")" key Return
+        wait_for 10 "the window" is_shown "$main_window"
+        w=$(window_id "$main_window")
+        wait_for 10 "the start scene" start_scene_shown "$w"
+        xdotool windowfocus "$w" key F3
+        wait_for 10 "string.txt in the game's folder" export_written "$dir/string.txt"
+        expect_export "$dir/string.txt"
+        close_window "$main_window"
+        expect_exit_zero 10
+        expect_no_windows
+        [ -z "$(ls "$work/cwd")" ] || fail "files where the shortcut was started from: $(ls "$work/cwd")"
+
+        # Uninstalled silently: the uninstaller goes on from a copy of itself,
+        # so its end shows in what it removes.
+        started=$(date +%s%N)
+        wine "$dir/uninstall.exe" /S >>"$work/out" 2>&1 || fail "the uninstaller ended with $?"
+        gone() { [ "$(cd "$dir" && find . ! -name . | sort | tr '\n' ' ')" = "./string.txt " ] &&
+                 [ ! -e "$shortcut" ] && [ -z "$(entry DisplayName)" ]; }
+        wait_until 30 "the uninstaller to remove everything but string.txt" gone
+        uninstalled_ms=$((($(date +%s%N) - started) / 1000000))
+        expect_export "$dir/string.txt"
+        wine reg query "$key" >/dev/null 2>&1 && fail "the entry among the installed apps stays"
+        echo "installer $(stat -c %s "$installer") bytes: installed in $installed_ms ms, uninstalled in $uninstalled_ms ms; left: $(cd "$dir" && ls)"
+        rm -rf "$dir"
         ;;
     *)
         fail "unknown case"
