@@ -48,7 +48,8 @@ test: deps-test
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
 # HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
 # packages once per machine (into ~/.cache/weihnachtsflug, about 6 minutes),
-# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip.
+# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip and as the installer
+# $(WIN_BUILD)/weihnachtsflug-<version>-setup.exe (NSIS).
 windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
 
