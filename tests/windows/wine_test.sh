@@ -379,8 +379,9 @@ EOF
         # The screen's scale as Windows players set it (the LogPixels of the
         # user's desktop): at 200 % every pixel of the boxes and the scene is
         # a square of 2 x 2 screen pixels, at 150 % the game keeps 1 x 1 (the
-        # next lower whole scale), at 100 % it is as ever. Each run plays from
-        # the introduction box to the start scene.
+        # next lower whole scale). Each run plays from the introduction box to
+        # the start scene. (At 100 %, the prefix's own 96 DPI, play and texts
+        # run; this case leaves the prefix at 96 DPI again.)
         set_dpi() {
             wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
                 >/dev/null 2>&1 || fail "cannot set the screen's DPI to $1"
@@ -404,7 +405,7 @@ EOF
         }
         box_at_scale() { shoot_settled "$1" "intro-$dpi" && unscale "$scale" "intro-$dpi-unscaled"; }
         scene_at_scale() { shoot "$1" "start-$dpi" && unscale "$scale" "start-$dpi-unscaled" && start_scene_in_last; }
-        for setting in "192 2" "144 1" "96 1"; do
+        for setting in "192 2" "144 1"; do
             read -r dpi scale <<<"$setting"
             set_dpi "$dpi"
             start_game
