@@ -9,8 +9,8 @@
 # packaging/windows/CMakeLists.txt runs makensis with these defines:
 #   VERSION   the game's version; VERSION4 the same in four numbers
 #   OUTFILE   the installer to write
-#   FILES     an .nsh with the macros InstallFiles and UninstallFiles
-#   CHANGES   an .nsh defining CHANGES, what is new in this version
+#   FILES_NSH an .nsh with the macros InstallFiles and UninstallFiles
+#   CHANGES_NSH an .nsh defining CHANGES, what is new in this version
 #   ICON      the game's icon
 
 Unicode true
@@ -24,8 +24,8 @@ SetCompressor /SOLID lzma
 SetDateSave off
 
 !include "MUI2.nsh"
-!include "${CHANGES}"
-!include "${FILES}"
+!include "${CHANGES_NSH}"
+!include "${FILES_NSH}"
 
 !define NAME "Weihnachtsflug"
 !define PUBLISHER "Tovald Brennhag"

@@ -477,10 +477,15 @@ EOF
         [ "$files" = "$expected" ] || fail "installed: $files"
         [ -f "$shortcut" ] || fail "no shortcut in the Start menu"
         # The shortcut names the game, its folder as the working folder, and
-        # the game's icon (the link keeps them as UTF-16 strings).
-        strings -el "$shortcut" >"$work/link"
-        grep -qiF "$windows_dir\\weihnachtsflug.exe" "$work/link" || fail "the shortcut does not start the game: $(tr '\n' '|' <"$work/link")"
-        grep -qixF "$windows_dir" "$work/link" || fail "the shortcut does not start the game in its folder: $(tr '\n' '|' <"$work/link")"
+        # the game's icon (the link keeps them as UTF-16 strings, after their
+        # length).
+        strings -el "$shortcut" | grep -o '[A-Z]:\\.*' >"$work/link" || true
+        target=$(grep -i '\.exe$' "$work/link" | head -n1)
+        folder=$(grep -vi '\.exe$' "$work/link" | head -n1)
+        [ "${target,,}" = "${windows_dir,,}\\weihnachtsflug.exe" ] ||
+            fail "the shortcut starts '$target': $(tr '\n' '|' <"$work/link")"
+        [ "${folder,,}" = "${windows_dir,,}" ] ||
+            fail "the shortcut starts the game in '$folder': $(tr '\n' '|' <"$work/link")"
         # The entry among the installed apps.
         while IFS='|' read -r name value; do
             [ "$(entry "$name")" = "$value" ] || fail "the entry's $name is '$(entry "$name")', not '$value'"
@@ -497,8 +502,9 @@ TABLE
         [ "$size" -ge $((actual - 8)) ] && [ "$size" -le $((actual + 8)) ] ||
             fail "EstimatedSize is $size KiB, the files are $actual KiB"
 
-        # The game as the shortcut starts it, played to F3.
-        (cd "$work/cwd" && exec env HOME="$wine_home" "$wine_bin" start /wait "$(wine winepath -w "$shortcut" | tr -d '\r')") >"$work/out" 2>&1 &
+        # The game as the shortcut starts it (its program, in its folder),
+        # played to F3.
+        (cd "$(unix_path "$folder")" && exec env HOME="$wine_home" "$wine_bin" "$target") >"$work/out" 2>&1 &
         game_pid=$!
         wait_for $first_window "the introduction box" is_shown "$intro"
         xdotool windowfocus "$(window_id "$intro")" key Return
@@ -511,7 +517,6 @@ TABLE
         close_window "$main_window"
         expect_exit_zero 10
         expect_no_windows
-        [ -z "$(ls "$work/cwd")" ] || fail "files where the shortcut was started from: $(ls "$work/cwd")"
 
         # Uninstalled silently: the uninstaller goes on from a copy of itself,
         # so its end shows in what it removes.
