@@ -10,7 +10,7 @@
 #   VERSION   the game's version; VERSION4 the same in four numbers
 #   OUTFILE   the installer to write
 #   FILES_NSH an .nsh with the macros InstallFiles and UninstallFiles
-#   CHANGES_NSH an .nsh defining CHANGES, what is new in this version
+#   CHANGES_TXT what is new in this version, a text with Windows line ends
 #   ICON      the game's icon
 
 Unicode true
@@ -24,7 +24,6 @@ SetCompressor /SOLID lzma
 SetDateSave off
 
 !include "MUI2.nsh"
-!include "${CHANGES_NSH}"
 !include "${FILES_NSH}"
 
 !define NAME "Weihnachtsflug"
@@ -47,8 +46,16 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_WELCOMEPAGE_TITLE "$(Title)"
-!define MUI_WELCOMEPAGE_TEXT "$(Welcome)$\r$\n$\r$\n$(Changes)$\r$\n${CHANGES}"
+!define MUI_WELCOMEPAGE_TEXT "$(Welcome)"
 !insertmacro MUI_PAGE_WELCOME
+# What is new, on a page of its own that scrolls (a licence page that asks
+# for nothing).
+!define MUI_PAGE_HEADER_TEXT "$(ChangesHeader)"
+!define MUI_PAGE_HEADER_SUBTEXT "${NAME} ${VERSION}"
+!define MUI_LICENSEPAGE_TEXT_TOP "$(Changes)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM " "
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${CHANGES_TXT}"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "$(Play)"
@@ -64,6 +71,8 @@ LangString Title ${LANG_ENGLISH} "${NAME} ${VERSION}"
 LangString Title ${LANG_GERMAN} "${NAME} ${VERSION}"
 LangString Welcome ${LANG_ENGLISH} "A small Christmas game for one player, played with the keyboard (its texts are German).$\r$\n$\r$\nIt is installed for you alone, without administrator rights, into $INSTDIR, with an entry in the Start menu. Windows' list of installed apps removes it again."
 LangString Welcome ${LANG_GERMAN} "Ein kleines Weihnachtsspiel für eine Person, gespielt mit der Tastatur.$\r$\n$\r$\nEs wird nur für Sie installiert, ohne Administratorrechte, in den Ordner $INSTDIR, mit einem Eintrag im Startmenü. Die Liste der installierten Apps von Windows entfernt es wieder."
+LangString ChangesHeader ${LANG_ENGLISH} "What is new"
+LangString ChangesHeader ${LANG_GERMAN} "Neu in dieser Version"
 LangString Changes ${LANG_ENGLISH} "New in this version:"
 LangString Changes ${LANG_GERMAN} "Neu in dieser Version (auf Englisch):"
 LangString Play ${LANG_ENGLISH} "Play ${NAME} now"
