@@ -339,9 +339,10 @@ async function anApp(browser) {
         check(installabilityErrors.length === 0,
               `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
         const manifest = JSON.parse(readFileSync(join(copy, 'manifest.webmanifest'), 'utf8'));
+        // A PNG's size is in its header chunk, after the signature.
         const icons = manifest.icons.map((i) => {
-            const png = readPng(join(copy, i.src));
-            return `${i.sizes}=${png.width}x${png.height}`;
+            const png = readFileSync(join(copy, i.src));
+            return `${i.sizes}=${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
         });
         check(manifest.display === 'standalone' && icons.join() === '192x192=192x192,512x512=512x512',
               `the manifest: standalone, icons of the sizes it states (${icons})`);
