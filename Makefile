@@ -49,7 +49,8 @@ test: deps-test
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
 # HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
 # packages once per machine (into ~/.cache/weihnachtsflug, about 7 minutes),
-# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip.
+# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip and as the installer
+# $(WIN_BUILD)/weihnachtsflug-<version>-setup.exe (NSIS).
 windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
 
@@ -122,7 +123,19 @@ screenshots: deps-test build
 	scripts/screenshots.sh $(BUILD)/weihnachtsflug docs
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD) build-web
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD) build-web build-dist dist
+
+# Every artifact of a release into dist/, the same bytes on every build of a
+# commit: the Debian package, the Windows zip and installer, the web page's
+# folder as a zip and as one file, SHA256SUMS. Builds in build-dist/.
+.PHONY: release release-check
+release:
+	scripts/release.sh dist
+
+# Builds the release twice, in two copies of the tree at different times, and
+# compares every artifact; diffoscope shows where two differ (about 15 minutes).
+release-check:
+	scripts/release-check.sh
 
 # The Debian package, written to build/: weihnachtsflug_<version>_<arch>.deb
 .PHONY: package

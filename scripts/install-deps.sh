@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing the game need.
-# Usage: scripts/install-deps.sh [run|test|windows|web]
+# Usage: scripts/install-deps.sh [run|test|windows|web|release]
 #   run      build and run the game
 #   test     everything the tests need, the Windows and web builds' included
 #   windows  cross-building for Windows (scripts/deps-windows.sh) and running under wine
 #   web      building for the web with Emscripten (scripts/deps-web.sh)
+#   release  every artifact of make release, and the comparison of two release builds
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
@@ -19,16 +20,22 @@ run_packages=(libdecor-0-plugin-1-cairo)
 # they run under a real window manager too.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
                clang-format shellcheck weston libxtst-dev openbox
-               lintian desktop-file-utils appstream dpkg-dev file man-db)  # the package and its checks
+               lintian desktop-file-utils appstream dpkg-dev file man-db  # the package and its checks
+               diffoscope-minimal)  # where two builds of a package differ
 # SDL2, FreeType, HarfBuzz and SDL2_ttf for Windows and the web are built from
 # Debian's source packages (dpkg-dev unpacks them); the Windows programs run
 # under wine in Xvfb, the web ones under node.
-windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posix wine64 xvfb xauth)
+windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posix wine64 xvfb xauth
+                  python3 nsis)  # the zip (packaging/make_zip.py) and the installer
 # The web page's fonts are cut down to Windows-1252 with pyftsubset (fonttools).
 web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs fonttools python3)
 # What `test` adds for the Windows and web builds; the page is tested in
 # Debian's Chromium, driven by puppeteer-core from npm.
 cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}" chromium)
+# The release builds all three; two of them are compared with diffoscope
+# (its minimal build: the archives, programs and text it compares are enough).
+release_packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" git file
+                  diffoscope-minimal)
 
 case "${1:-run}" in
     run) packages=("${build_packages[@]}" "${run_packages[@]}") ;;
@@ -36,7 +43,8 @@ case "${1:-run}" in
                     "${cross_test_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
     web) packages=("${web_packages[@]}") ;;
-    *) echo "usage: $0 [run|test|windows|web]" >&2; exit 2 ;;
+    release) packages=("${release_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|windows|web|release]" >&2; exit 2 ;;
 esac
 
 missing=()

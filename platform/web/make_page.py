@@ -6,11 +6,15 @@ and WebAssembly module that Emscripten built:
   make_page.py TEMPLATE ICON SCRIPT WASM FOLDER_PAGE SINGLE_PAGE
 
 FOLDER_PAGE loads SCRIPT (which fetches WASM) from beside it, for a static
-server; SINGLE_PAGE holds all of it and opens from disk. Neither loads
-anything from elsewhere."""
+server, and installs as an app (the lines between <!--app--> and <!--/app-->
+in TEMPLATE: its manifest and service worker); SINGLE_PAGE holds all of it
+but those lines and opens from disk. Neither loads anything from elsewhere."""
 import base64
 import os
+import re
 import sys
+
+APP = re.compile(r"<!--app-->\n(.*?)<!--/app-->\n", re.S)
 
 
 def inline(text):
@@ -28,9 +32,12 @@ def main(template, icon, script, wasm, folder_page, single_page):
     with open(wasm, "rb") as f:
         module = base64.b64encode(f.read()).decode("ascii")
 
+    if not APP.search(page):
+        sys.exit("%s: no <!--app--> lines" % template)
     loader = '<script src="%s"></script>' % os.path.basename(script)
     with open(folder_page, "w", encoding="utf-8") as f:
-        f.write(page.replace("@SCRIPT@", loader))
+        f.write(APP.sub(r"\1", page).replace("@SCRIPT@", loader))
+    page = APP.sub("", page)
 
     # Emscripten takes the module from Module.wasmBinary instead of fetching it.
     embedded = (

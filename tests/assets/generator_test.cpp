@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assets/bitmap.h"
 #include "files.h"
@@ -32,7 +33,8 @@ TEST(DrawAssets, RedrawsTheCommittedFilesExactly) {
     for (const char* name :
          {"background.bmp", "star.bmp", "emblem.bmp", "plane_left.bmp", "plane_right.bmp",
           "tree.bmp", "icon.ico", "icons/16x16.png", "icons/24x24.png", "icons/32x32.png",
-          "icons/48x48.png", "icons/64x64.png", "icons/128x128.png", "icons/256x256.png"}) {
+          "icons/48x48.png", "icons/64x64.png", "icons/128x128.png", "icons/256x256.png",
+          "icons/192x192.png", "icons/512x512.png"}) {
         SCOPED_TRACE(name);
         const auto drawn = assets_test::readFile((out / name).string());
         const auto kept = assets_test::committed(name);
@@ -50,7 +52,11 @@ std::uint32_t alphaOf(std::uint32_t pixel) {
 // of the line and the trunk sit where the window icon has them, scaled, mostly
 // opaque, and from 32 pixels up near their colours (the edges are soft).
 TEST(DesktopIcons, KeepTheWindowIconsPartsAtEverySize) {
-    for (int size : assets::draw::kDesktopIconSizes) {
+    std::vector<int> sizes(assets::draw::kDesktopIconSizes.begin(),
+                           assets::draw::kDesktopIconSizes.end());
+    sizes.insert(sizes.end(), assets::draw::kAppIconSizes.begin(),
+                 assets::draw::kAppIconSizes.end());
+    for (int size : sizes) {
         SCOPED_TRACE("size " + std::to_string(size));
         const Image icon = assets::draw::drawDesktopIcon(size);
         ASSERT_EQ(icon.width, size);

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The web page in Debian's Chromium: what it shows, the keys, a whole game
-// from the introduction box to the win, and the single file from disk. The
+// from the introduction box to the win, the single file from disk, and the
+// page as an app (installable, offline, replaced by a new version). The
 // canvas is compared pixel for pixel with the frames tests/web/web_reference
 // drew natively for the same calendar seconds. Run by scripts/test-web.sh:
 //
 //   node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>
 //
 // Prints one line per check and exits with 1 if any failed.
-import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
-import {join, resolve} from 'node:path';
+import {cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {extname, join, resolve} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import {canvasPixels, difference, launch, readPng, serve, settle, status, until} from './browser.mjs';
@@ -303,6 +305,115 @@ async function theSingleFile(browser) {
     await page.close();
 }
 
+// Serves the files of `folder` on 127.0.0.1, read afresh for each request (a
+// test may put a new version in place), and counts the bytes of the bodies
+// it sends; resolves to {url, sent(), stop()}.
+function countingServer(folder) {
+    const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                   '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+    let sent = 0;
+    const server = createServer((request, response) => {
+        let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        if (path.endsWith('/')) path += 'index.html';
+        const file = join(folder, path);
+        if (!file.startsWith(folder + '/') || !existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const body = readFileSync(file);
+        sent += body.length;
+        response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                                 'Content-Length': body.length});
+        response.end(body);
+    });
+    return new Promise((done) => server.listen(0, '127.0.0.1', () => done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        sent: () => sent,
+        stop: () => server.close(),
+    })));
+}
+
+// The cache names of the page's service worker, once it controls the page.
+async function appCaches(page) {
+    return page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return (await caches.keys()).filter((n) => n.startsWith('weihnachtsflug-')).sort();
+    });
+}
+
+// The folder's page as an app: Chromium finds it installable; after one visit
+// it opens and plays with the network off; a new version's page replaces the
+// old one's cache. On a copy of the folder, served at an origin of its own.
+async function anApp(browser) {
+    const copy = mkdtempSync(join(scratch, 'app-'));
+    cpSync(folder, copy, {recursive: true});
+    const server = await countingServer(copy);
+    const page = await browser.newPage();
+    try {
+        await page.goto(`${server.url}?seconds=${seconds}`);
+        await until(page, "s.box === 'Anflug'");
+        const first = await appCaches(page);
+        const version = /const CACHE = '([^']+)'/.exec(readFileSync(join(copy, 'sw.js'), 'latin1'));
+        check(version && first.join() === version[1],
+              `after the first visit the page's files are in the cache ${version && version[1]} (${first})`);
+        await until(page, 'navigator.serviceWorker.controller !== null');
+        const cdp = await page.createCDPSession();
+        const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+        check(installabilityErrors.length === 0,
+              `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
+        const manifest = JSON.parse(readFileSync(join(copy, 'manifest.webmanifest'), 'utf8'));
+        // A PNG's size is in its header chunk, after the signature.
+        const icons = manifest.icons.map((i) => {
+            const png = readFileSync(join(copy, i.src));
+            return `${i.sizes}=${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+        });
+        check(manifest.display === 'standalone' && icons.join() === '192x192=192x192,512x512=512x512',
+              `the manifest: standalone, icons of the sizes it states (${icons})`);
+        const firstVisit = server.sent();
+
+        // A visit with the cache warm: the page comes from it.
+        await page.reload();
+        await until(page, "s.box === 'Anflug'");
+        const warmVisit = server.sent() - firstVisit;
+        console.log(`# transferred: ${firstVisit} bytes on the first visit (the page, and the ` +
+                    `service worker's copy of it), ${warmVisit} bytes on a visit with a warm cache`);
+        check(warmVisit < 4096, `a visit with a warm cache fetches no more than the worker (${warmVisit} bytes)`);
+
+        // Offline: the page loads from the cache and plays.
+        await page.setOfflineMode(true);
+        await page.goto(`${server.url}?seconds=${seconds}`);
+        await until(page, "s.box === 'Anflug'");
+        await frameIs(page, 'intro', 'offline, the page opens with the introduction box');
+        await page.keyboard.press('Enter');
+        await until(page, 's.box === null');
+        await frameIs(page, 'start', 'offline, Enter closes it: the approach scene');
+        await page.keyboard.press('Space');
+        const start = await canvasPixels(page);
+        await sleep(400);
+        check(topmostChange(await canvasPixels(page), start, 80, 205, 596) !== null,
+              'offline, Space starts the climb');
+        await page.setOfflineMode(false);
+
+        // A new version on the server: its worker takes over and its cache
+        // replaces the old one; the next visit shows the new page.
+        const next = `${version[1]}-next`;
+        writeFileSync(join(copy, 'sw.js'),
+                      readFileSync(join(copy, 'sw.js'), 'latin1').replace(version[1], next));
+        writeFileSync(join(copy, 'index.html'),
+                      readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<title>Neu: '));
+        await page.goto(`${server.url}?seconds=${seconds}`);
+        await page.waitForFunction(async (name) => (await caches.keys()).join() === name,
+                                   {timeout: 20000, polling: 100}, next);
+        check(true, `the new version's cache ${next} replaced the old one`);
+        await page.goto(`${server.url}?seconds=${seconds}`);
+        const title = await page.title();
+        check(title.startsWith('Neu: '), `the next visit shows the new version's page ("${title}")`);
+    } finally {
+        await page.close();
+        server.stop();
+    }
+}
+
 const browser = await launch();
 const server = await serve(folder);
 try {
@@ -315,6 +426,7 @@ try {
         ['Enter then F2 in the last pause', () => enterThenF2InTheLastPause(browser, server.url)],
         ['the single file', () => theSingleFile(browser)],
         ['the folder from disk', () => theFolderFromDisk(browser)],
+        ['an app', () => anApp(browser)],
     ]) {
         console.log(`# ${name}`);
         try {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the Windows zip from the build and looks into it: the game is a GUI
-# program with its icon and version, it needs no DLL but Windows' own (it is
+# Makes the Windows zip in the build (its target `zip`) and looks into it:
+# the game is a GUI program with its icon and version, it needs no DLL but Windows' own (it is
 # linked statically), and the README and the licences are there. Leaves the
 # zip unpacked in OUT-DIR/unpacked for the Wine tests.
 # Usage: package_test.sh BUILD-DIR OUT-DIR NAME
@@ -12,10 +12,10 @@ fail() { echo "FAIL (package): $*" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out/unpacked"
-cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
-    { cat "$out/cpack.log" >&2; fail "cpack failed"; }
-zip=$out/$name.zip
-[ -f "$zip" ] || fail "no $name.zip in $out"
+cmake --build "$build" --target zip >"$out/zip.log" 2>&1 ||
+    { cat "$out/zip.log" >&2; fail "cannot make the zip"; }
+zip=$build/$name.zip
+[ -f "$zip" ] || fail "no $name.zip in $build"
 (cd "$out/unpacked" && cmake -E tar xf "$zip")
 dir=$out/unpacked/$name
 [ -d "$dir" ] || fail "the zip does not unpack into the folder $name"
@@ -51,6 +51,11 @@ done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 # The icon and the version, as resources. (Debug information is stripped.)
 resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null) || fail "no resources"
 grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "no icon resource"
+# The manifest: DPI-aware per monitor, made for Windows 10 and 11.
+grep -q 'RT_MANIFEST' <<<"$resources" || fail "no manifest"
+grep -q 'PerMonitorV2' <<<"$resources" || fail "the manifest does not declare per-monitor DPI awareness"
+grep -qi 'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' <<<"$resources" ||
+    fail "the manifest does not name Windows 10 and 11"
 version=${name#weihnachtsflug-}
 version=${version%-win64}
 grep -qF "VALUE \"ProductVersion\", \"$version\"" <<<"$resources" ||

@@ -6,6 +6,7 @@
 # that wine_prefix.sh made; ends its Wine server when done, as the next test
 # has another Xvfb. Every wait has a deadline; none is a guessed sleep.
 # Usage: wine_test.sh CASE WINE-DIR WINE64 GAME.EXE CLOSE_WINDOW.EXE
+#   GAME.EXE is the installer in the case "installer".
 #   CLOSE_WINDOW.EXE TITLE asks a window to close as its close button does.
 # The screenshots stay in WINE-DIR/../shots/CASE for looking at them.
 set -euo pipefail
@@ -216,6 +217,10 @@ EOF
 # The start scene of the approach, at client positions the layout fixes.
 start_scene_shown() {
     shoot "$1" start
+    start_scene_in_last
+}
+# The same on the last screenshot.
+start_scene_in_last() {
     pixels_match <<'EOF'
 100 92 FF0000 runway top bar
 143 437 FFFF7F centre of the star at the runway's foot
@@ -370,6 +375,162 @@ EOF
             convert "$shots/$os-pairs.png" -crop 596x505+0+0 +repage "$shots/$os-scene.png"
         done
         same scene
+        ;;
+    dpi)
+        # The screen's scale as Windows players set it (the LogPixels of the
+        # user's desktop): at 200 % every pixel of the boxes and the scene is
+        # a square of 2 x 2 screen pixels, at 150 % the game keeps 1 x 1 (the
+        # next lower whole scale). Each run plays from the introduction box to
+        # the start scene. (At 100 %, the prefix's own 96 DPI, play and texts
+        # run; this case leaves the prefix at 96 DPI again.)
+        set_dpi() {
+            wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+                >/dev/null 2>&1 || fail "cannot set the screen's DPI to $1"
+            wineserver -k 2>/dev/null || true
+        }
+        trap 'set_dpi 96; cleanup' EXIT
+        # Shrinks the last screenshot by the whole scale $1 into $shots/$2.png,
+        # as the game drew it; fails unless every $1 x $1 square is of one colour.
+        unscale() {
+            [ "$1" -eq 1 ] && return
+            [ $((WIDTH % $1)) -eq 0 ] && [ $((HEIGHT % $1)) -eq 0 ] ||
+                fail "the window, $WIDTH x $HEIGHT, is not a whole number of $1 x $1 squares"
+            convert "$last" -sample "$((100 / $1))%" "$shots/$2.png"
+            convert "$shots/$2.png" -sample "$((100 * $1))%" "$work/again.png"
+            local diff
+            diff=$(compare -metric AE "$last" "$work/again.png" null: 2>&1 || true)
+            [ "$diff" = 0 ] || fail "$diff pixels of $last differ from their $1 x $1 square's"
+            last=$shots/$2.png
+            WIDTH=$((WIDTH / $1)) HEIGHT=$((HEIGHT / $1))
+            convert "$last" -depth 8 "rgb:$work/last.rgb"
+        }
+        box_at_scale() { shoot_settled "$1" "intro-$dpi" && unscale "$scale" "intro-$dpi-unscaled"; }
+        scene_at_scale() { shoot "$1" "start-$dpi" && unscale "$scale" "start-$dpi-unscaled" && start_scene_in_last; }
+        for setting in "192 2" "144 1"; do
+            read -r dpi scale <<<"$setting"
+            set_dpi "$dpi"
+            start_game
+            wait_for $first_window "the introduction box at $dpi DPI" is_shown "$intro"
+            box=$(window_id "$intro")
+            wait_for 20 "the introduction box drawn at $dpi DPI" box_at_scale "$box"
+            # The box as the game drew it, as at 100 % (its width follows the
+            # screen's, in points).
+            face_w=$WIDTH face_h=$HEIGHT
+            expect_pixels <<EOF
+5 5 F0F0F0 the box's face
+5 $((face_h - 5)) E4E4E4 the footer
+EOF
+            [ -n "$(find_colour 0078D7 "${face_w}x50+0+$((face_h - 50))")" ] || fail "no OK button"
+            [ -n "$(find_colour 000000 "$((face_w - 20))x$((face_h - 70))+10+10")" ] ||
+                fail "no text in the introduction box"
+            xdotool windowfocus "$box" key Return
+            wait_for 10 "the window at $dpi DPI" is_shown "$main_window"
+            w=$(window_id "$main_window")
+            wait_for 20 "the start scene at $dpi DPI" scene_at_scale "$w"
+            [ "$WIDTH" -ge 596 ] && [ "$WIDTH" -le 622 ] && [ "$HEIGHT" -ge 505 ] &&
+                [ "$HEIGHT" -le 541 ] || fail "at $dpi DPI the client area is $WIDTH x $HEIGHT game pixels"
+            echo "at $dpi DPI: the box $face_w x $face_h and the window $WIDTH x $HEIGHT game pixels, each $scale x $scale"
+            close_window "$main_window"
+            expect_exit_zero 10
+            expect_no_windows
+            wineserver -k 2>/dev/null || true
+        done
+        ;;
+    installer)
+        # The installer (given in place of the game): silent, for this user
+        # alone, into the local programs folder, with a Start-menu entry and
+        # an entry among the installed apps. The game started as the
+        # shortcut starts it plays to F3, which writes string.txt into its
+        # folder. The silent uninstaller removes every file, the shortcut and
+        # the entry, and leaves the player's string.txt (and so the folder).
+        installer=$game
+        # A Windows folder of this user as a path here.
+        unix_path() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+        # wait_until SECONDS WHAT COMMAND [ARGS...]: as wait_for, without a game.
+        wait_until() {
+            local seconds=$1 what=$2
+            shift 2
+            local deadline=$((SECONDS + seconds))
+            until "$@"; do
+                [ $SECONDS -lt $deadline ] || fail "waited $seconds s for $what"
+                sleep 0.1
+            done
+        }
+        key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Weihnachtsflug'
+        # The value $1 of the entry among the installed apps, or nothing.
+        entry() {
+            wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+                sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+        }
+        local_appdata=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+        start_menu=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')'\Microsoft\Windows\Start Menu\Programs'
+        windows_dir="$local_appdata\\Programs\\Weihnachtsflug"
+        dir=$(unix_path "$windows_dir")
+        shortcut=$(unix_path "$start_menu\\Weihnachtsflug.lnk")
+        [ -n "$dir" ] && [ -n "$shortcut" ] || fail "no user folders in the Wine prefix"
+        [ ! -e "$dir" ] || fail "$dir is there before the installation"
+
+        started=$(date +%s%N)
+        wine "$installer" /S >"$work/out" 2>&1 || fail "the installer ended with $?"
+        installed_ms=$((($(date +%s%N) - started) / 1000000))
+        files=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
+        expected="./LICENSE.txt ./README.txt ./licenses/FreeType.txt ./licenses/GPL-2.txt ./licenses/HarfBuzz.txt ./licenses/Liberation-Fonts.txt ./licenses/SDL2.txt ./licenses/SDL2_ttf.txt ./uninstall.exe ./weihnachtsflug.exe "
+        [ "$files" = "$expected" ] || fail "installed: $files"
+        [ -f "$shortcut" ] || fail "no shortcut in the Start menu"
+        # The shortcut names the game, its folder as the working folder, and
+        # the game's icon (the link keeps them as UTF-16 strings, after their
+        # length).
+        strings -el "$shortcut" | grep -o '[A-Z]:\\.*' >"$work/link" || true
+        target=$(grep -i '\.exe$' "$work/link" | head -n1)
+        folder=$(grep -vi '\.exe$' "$work/link" | head -n1)
+        [ "${target,,}" = "${windows_dir,,}\\weihnachtsflug.exe" ] ||
+            fail "the shortcut starts '$target': $(tr '\n' '|' <"$work/link")"
+        [ "${folder,,}" = "${windows_dir,,}" ] ||
+            fail "the shortcut starts the game in '$folder': $(tr '\n' '|' <"$work/link")"
+        # The entry among the installed apps.
+        while IFS='|' read -r name value; do
+            [ "$(entry "$name")" = "$value" ] || fail "the entry's $name is '$(entry "$name")', not '$value'"
+        done <<TABLE
+DisplayName|Weihnachtsflug
+DisplayIcon|$windows_dir\\weihnachtsflug.exe,0
+DisplayVersion|$(sed -n 's/^Weihnachtsflug \([0-9.]*\) .*/\1/p' "$dir/README.txt" | tr -d '\r')
+Publisher|Tovald Brennhag
+UninstallString|"$windows_dir\\uninstall.exe"
+QuietUninstallString|"$windows_dir\\uninstall.exe" /S
+TABLE
+        size=$(($(entry EstimatedSize)))
+        actual=$(du -k --apparent-size -c "$dir"/weihnachtsflug.exe "$dir"/*.txt "$dir"/licenses/* | tail -n1 | cut -f1)
+        [ "$size" -ge $((actual - 8)) ] && [ "$size" -le $((actual + 8)) ] ||
+            fail "EstimatedSize is $size KiB, the files are $actual KiB"
+
+        # The game as the shortcut starts it (its program, in its folder),
+        # played to F3.
+        (cd "$(unix_path "$folder")" && exec env HOME="$wine_home" "$wine_bin" "$target") >"$work/out" 2>&1 &
+        game_pid=$!
+        wait_for $first_window "the introduction box" is_shown "$intro"
+        xdotool windowfocus "$(window_id "$intro")" key Return
+        wait_for 10 "the window" is_shown "$main_window"
+        w=$(window_id "$main_window")
+        wait_for 10 "the start scene" start_scene_shown "$w"
+        xdotool windowfocus "$w" key F3
+        wait_for 10 "string.txt in the game's folder" export_written "$dir/string.txt"
+        expect_export "$dir/string.txt"
+        close_window "$main_window"
+        expect_exit_zero 10
+        expect_no_windows
+
+        # Uninstalled silently: the uninstaller goes on from a copy of itself,
+        # so its end shows in what it removes.
+        started=$(date +%s%N)
+        wine "$dir/uninstall.exe" /S >>"$work/out" 2>&1 || fail "the uninstaller ended with $?"
+        gone() { [ "$(cd "$dir" && find . ! -name . | sort | tr '\n' ' ')" = "./string.txt " ] &&
+                 [ ! -e "$shortcut" ] && [ -z "$(entry DisplayName)" ]; }
+        wait_until 30 "the uninstaller to remove everything but string.txt" gone
+        uninstalled_ms=$((($(date +%s%N) - started) / 1000000))
+        expect_export "$dir/string.txt"
+        wine reg query "$key" >/dev/null 2>&1 && fail "the entry among the installed apps stays"
+        echo "installer $(stat -c %s "$installer") bytes: installed in $installed_ms ms, uninstalled in $uninstalled_ms ms; left: $(cd "$dir" && ls)"
+        rm -rf "$dir"
         ;;
     *)
         fail "unknown case"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Draws the six scene pictures and the window's icon and writes them into a
-// directory, and the desktop's icons into its folder icons/ (16x16.png ...);
+// directory, and the desktop's icons and the web app's into its folder icons/
+// (16x16.png ... 512x512.png);
 // the files are committed under assets/:
 //   draw_assets assets
 #include <cstdio>
@@ -48,11 +49,13 @@ int main(int argc, char** argv) {
         save(directory, "icon.ico", encodeIco4(draw::drawIcon()));
         // Only the folder itself is made: a missing directory stays an error.
         std::filesystem::create_directory(directory + "/icons");
-        for (int size : draw::kDesktopIconSizes) {
+        const auto saveIcon = [&directory](int size) {
             const std::string name =
                 "icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
             save(directory, name.c_str(), draw::encodePngWithAlpha(draw::drawDesktopIcon(size)));
-        }
+        };
+        for (int size : draw::kDesktopIconSizes) saveIcon(size);
+        for (int size : draw::kAppIconSizes) saveIcon(size);
 
         std::printf("approach line: %d of %d points narrowed to keep to the track\n",
                     notes.narrowedSamples, notes.samples);

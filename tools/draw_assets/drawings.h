@@ -35,6 +35,8 @@ Image drawIcon();
 
 // The sizes of the desktop's icons (the hicolor theme's folders).
 constexpr std::array<int, 7> kDesktopIconSizes{16, 24, 32, 48, 64, 128, 256};
+// The sizes of the web page's icons as an installed app (its manifest's).
+constexpr std::array<int, 2> kAppIconSizes{192, 512};
 // The window icon's drawing at `size` x `size` pixels (an even size, at least
 // 16), drawn afresh at that size with soft edges on a transparent background.
 // Its pixels are 0xAARRGGBB: alpha 0 is transparent, 255 opaque.
