@@ -115,7 +115,7 @@ class WindowTest {
         desk.tap("Return");
         const Window w = desk.waitForWindow(kMain, 10, game.get());
         desk.pointerOver(w);
-        expectShows(w, startScene(w), "the start scene");
+        expectShows(w, startScene(), "the start scene");
         return w;
     }
 
@@ -124,18 +124,33 @@ class WindowTest {
         const Rect area = desk.client(w);
         return painter(area.w, area.h).paint(screen);
     }
-    PixelBuffer startScene(Window w) { return draw(w, Play().now()); }
+    static scene::Components startScene() { return Play().now(); }
 
-    // Waits until the window shows `expected` exactly, outside `ignore`
-    // (client coordinates); on the deadline keeps the pictures.
-    void expectShows(Window w, const PixelBuffer& expected, const std::string& what,
+    // Waits until the window shows `screen` exactly as the renderer draws it
+    // at the window's size of the moment (a window manager may still be
+    // fitting the window into its frame), outside `ignore` (client
+    // coordinates); on the deadline keeps the pictures.
+    void expectShows(Window w, const scene::Components& screen, const std::string& what,
                      double seconds = 10, const std::vector<Rect>& ignore = {}) {
+        expectLook(
+            w, [&] { return draw(w, screen); }, what, seconds, ignore);
+    }
+    // The same for a picture of a fixed size (a box's face).
+    void expectPicture(Window w, const PixelBuffer& picture, const std::string& what) {
+        expectLook(w, [&] { return picture; }, what, 10, {});
+    }
+
+  private:
+    void expectLook(Window w, const std::function<PixelBuffer()>& expectedNow,
+                    const std::string& what, double seconds, const std::vector<Rect>& ignore) {
         PixelBuffer last;
+        PixelBuffer expected;
         try {
             harness::waitFor(
                 what, seconds,
                 [&]() -> Seen {
                     if (const Seen off = offScreen(w)) return off;
+                    expected = expectedNow();
                     last = desk.lookAt(w);
                     const harness::Difference d = harness::differ(last, expected, ignore);
                     if (d.pixels == 0) return harness::fine();
@@ -153,6 +168,7 @@ class WindowTest {
         }
     }
 
+  public:
     // Waits until the window shows one of `frames` that `wanted` accepts;
     // returns its index and the moments around the look.
     struct Found {
@@ -192,7 +208,7 @@ class WindowTest {
     // The box's face as the box must show it.
     void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
         const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
-        expectShows(box, picture.face, what);
+        expectPicture(box, picture.face, what);
     }
 
     // Asks the window to close: with a window manager by a click on its close
@@ -213,7 +229,11 @@ class WindowTest {
         const int title = static_cast<int>((*extents)[2]);
         desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2,
                    frame.y + title / 2);
-        desk.pointerOver(w);
+        // Back over the window, unless the game has already taken it away.
+        try {
+            desk.pointerOver(w);
+        } catch (const Failure&) {
+        }
     }
 
     // Waits for the game to end: exit code 0 and no sanitizer report.
@@ -408,7 +428,7 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.desk.waitForGone(kBox, 10, t.game.get());
     const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
     t.desk.pointerOver(w);
-    t.expectShows(w, t.startScene(w), "the start scene");
+    t.expectShows(w, WindowTest::startScene(), "the start scene");
     expectPlacedWindow(t, w);
     expectIcon(t, w);
     expectFocus(t, w);
@@ -517,7 +537,8 @@ const std::map<std::string, Case>& cases() {
              std::this_thread::sleep_for(std::chrono::seconds(1));
              t.desk.tap("F3");
              t.desk.hideAndShow(w);
-             t.expectShows(w, t.startScene(w), "the start scene drawn again inside the replay");
+             t.expectShows(w, WindowTest::startScene(),
+                           "the start scene drawn again inside the replay");
              t.close(w);
              harness::holdFor("the close request and F3 waiting for the replay's end", 2,
                               [&]() -> Seen {
@@ -542,9 +563,10 @@ const std::map<std::string, Case>& cases() {
                  if (area.w == 800 && area.h == 600) return harness::fine();
                  return "it is " + str(area);
              });
-             t.expectShows(w, t.startScene(w), "the start scene in the window of 800 x 600");
+             t.expectShows(w, WindowTest::startScene(),
+                           "the start scene in the window of 800 x 600");
              t.desk.hideAndShow(w);
-             t.expectShows(w, t.startScene(w),
+             t.expectShows(w, WindowTest::startScene(),
                            "the start scene drawn again after the window was hidden");
              t.desk.pointerOver(w);
              t.desk.tap("space");
@@ -568,11 +590,11 @@ const std::map<std::string, Case>& cases() {
              Rect under = t.desk.frame(box);
              under.x -= c.x;
              under.y -= c.y;
-             t.expectShows(w, t.draw(w, flight.play->boxes()[1].under), "the landing under the box",
-                           5, {under});
+             t.expectShows(w, flight.play->boxes()[1].under, "the landing under the box", 5,
+                           {under});
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             t.expectShows(w, t.draw(w, flight.play->now()), "the tree with its baubles covered");
+             t.expectShows(w, flight.play->now(), "the tree with its baubles covered");
              expectFocus(t, w);
              expectCentredOver(t, placed, w);
              t.close(w);
@@ -662,7 +684,7 @@ const std::map<std::string, Case>& cases() {
              }
              for (const std::string& k : keys)
                  play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-             const PixelBuffer win = t.draw(w, play.now());
+             const scene::Components win = play.now();
 
              const long long replayFrom = harness::nowMs();
              t.desk.tap("F2");
@@ -703,8 +725,8 @@ const std::map<std::string, Case>& cases() {
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-             const PixelBuffer start = t.startScene(w);
-             t.expectShows(w, start, "the start scene");
+             t.expectShows(w, WindowTest::startScene(), "the start scene");
+             const PixelBuffer start = t.draw(w, WindowTest::startScene());
              // A repeat that reached the game would start the climb.
              harness::holdFor("the start scene unchanged", 1, [&]() -> Seen {
                  const harness::Difference d = harness::differ(t.desk.lookAt(w), start);
@@ -809,8 +831,8 @@ const std::map<std::string, Case>& cases() {
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
              // A help would show the first pair at once.
+             t.expectShows(w, flight.play->now(), "the tree after the landing box");
              const PixelBuffer tree = t.draw(w, flight.play->now());
-             t.expectShows(w, tree, "the tree after the landing box");
              harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
                  const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
                  if (d.pixels == 0) return harness::fine();
@@ -903,7 +925,8 @@ int main(int argc, char** argv) {
         found->second(*test);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
-        if (test) {
+        if (test && test->game) {
+            std::fprintf(stderr, "  the game: %s\n", test->game->state().c_str());
             std::istringstream out(test->gameOutput());
             for (std::string line; std::getline(out, line);)
                 std::fprintf(stderr, "  game: %s\n", line.c_str());
