@@ -56,7 +56,7 @@ weston_pid=$!
 # Ready once the shell has painted its background and the screen has faded
 # in: the bottom right corner is no longer black and stays as it was.
 corner="1x1+$((width * scale - 3))+$((height * scale - 3))"
-window= last=
+window='' last=''
 for _ in $(seq 200); do
     kill -0 "$weston_pid" 2>/dev/null || break
     if [ -S "$XDG_RUNTIME_DIR/wayland-wf" ]; then

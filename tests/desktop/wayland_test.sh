@@ -8,7 +8,9 @@
 # Usage: wayland_test.sh CASE GAME
 set -euo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xwindow.sh
 source "$here/../../scripts/xwindow.sh"
+# shellcheck source=scripts/screen.sh
 source "$here/../../scripts/screen.sh"
 
 case_name=$1
@@ -69,7 +71,7 @@ click_at() {
 # colour ends above it, and libdecor's close button sits 16 pixels left of
 # the right edge and 12 above the top.
 close_box() {
-    local button right top x y
+    local button right top x
     button=$(screen_box 0078D7)
     [[ $button =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no OK button ('$button')"
     local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]} bx=${BASH_REMATCH[3]} by=${BASH_REMATCH[4]}
@@ -116,7 +118,7 @@ wait_pairs_scene() {
 # fifteenth error, which ends in the landing box. Each look takes only the
 # left part of the client area, so that no pause goes by unseen.
 type_in_last_pause() {
-    local first= star errors=0 deadline=$((SECONDS + 40)) start_star shot=$work/left.png
+    local first='' star errors=0 deadline=$((SECONDS + 40)) start_star shot=$work/left.png
     [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
     local region="400x541+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}"
     # The star at the runway's foot, which Left hides, and the star of an
