@@ -102,8 +102,23 @@ class WindowTest {
     }
 
     Window waitForIntro() {
-        const Window box = desk.waitForWindow(kBox, 10, game.get());
+        const Window box = waitForBox(kBox, 10);
         seededTo = std::time(nullptr);
+        return box;
+    }
+
+    // Waits for a message box and for it to have the keyboard, as a player
+    // sees it before typing into it.
+    Window waitForBox(const std::string& caption, double seconds) {
+        const Window box = desk.waitForWindow(caption, seconds, game.get());
+        harness::waitFor(
+            "the keyboard on the box '" + caption + "'", 5,
+            [&]() -> Seen {
+                const Window f = desk.focus();
+                if (f == box) return harness::fine();
+                return "it is on window " + std::to_string(f);
+            },
+            game.get());
         return box;
     }
 
@@ -508,7 +523,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.startPlaying();
              fs::create_directory(t.symbolFile());
              t.desk.tap("F3");
-             const Window box = t.desk.waitForWindow(kErrorBox, 10, t.game.get());
+             const Window box = t.waitForBox(kErrorBox, 10);
              t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
                          "the error box");
              const Rect placed = t.desk.client(box);
@@ -582,7 +597,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.startPlaying();
              const auto flight = t.offTrack(w);
              t.desk.tap("Left");
-             const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
+             const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");
              const Rect placed = t.desk.client(box);
              // The game draws the landing before it opens the box.
@@ -630,7 +645,7 @@ const std::map<std::string, Case>& cases() {
              // A close request while the landing box is open waits for the box.
              const Window w = t.startPlaying();
              t.desk.tap("Left");
-             t.desk.waitForWindow(kBox, 40, t.game.get());
+             t.waitForBox(kBox, 40);
              t.close(w);
              harness::holdFor("the landing box and the game to stay after the close request", 0.5,
                               [&]() -> Seen {
@@ -652,7 +667,7 @@ const std::map<std::string, Case>& cases() {
              // step with the entry, leaves it unsolved and the game unwon.
              const Window w = t.startPlaying();
              t.desk.tap("Left");
-             t.desk.waitForWindow(kBox, 40, t.game.get());
+             t.waitForBox(kBox, 40);
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.desk.type({"F3", "x"});
@@ -745,7 +760,7 @@ const std::map<std::string, Case>& cases() {
              // key, which writes nothing.
              const Window w = t.startPlaying();
              t.lastPause(w, {"Left"});
-             t.desk.waitForWindow(kBox, 10, t.game.get());
+             t.waitForBox(kBox, 10);
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.desk.tap("F3");
@@ -821,7 +836,7 @@ const std::map<std::string, Case>& cases() {
              const auto flight = t.offTrack(w);
              t.lastPause(w, {});
              t.desk.press("space");
-             t.desk.waitForWindow(kBox, 10, t.game.get());
+             t.waitForBox(kBox, 10);
              t.desk.tap("F2");
              harness::holdFor("the landing box open while the space bar is held", 0.5,
                               [&]() -> Seen {
@@ -879,7 +894,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
              t.desk.pointerOver(w);
              t.desk.tap("Left");
-             const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
+             const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");
              expectDialog(box, "the landing box");
              if (t.desk.transientFor(box) != w)
