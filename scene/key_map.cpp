@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "scene/key_map.h"
 
+#include <cstddef>
+
 namespace scene {
 namespace {
 
