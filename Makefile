@@ -55,9 +55,12 @@ windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
 
 # The Windows build under Wine in a private Xvfb: the package, the game in a
-# real window, its texts against the Linux build's ($(BUILD)/weihnachtsflug,
-# where that is built), and the unit tests that run on Windows too.
+# real window, its pictures against those the native renderer draws
+# ($(BUILD)/tests/desktop/window_frames), and the unit tests that run on
+# Windows too.
 windows-test: deps-test windows
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target window_frames
 	cmake --build --preset windows
 	ctest --preset windows
 

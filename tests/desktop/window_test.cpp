@@ -102,28 +102,24 @@ class WindowTest {
     }
 
     Window waitForIntro() {
-        const Window box = desk.waitForWindow(kBox, 10, game.get());
+        const Window box = waitForBox(kBox, 10);
         seededTo = std::time(nullptr);
         return box;
     }
 
-    // Waits for the game's window; with a window manager also until the
-    // window manager has given it the frame of 622 x 541, which takes a
-    // round trip after the window shows (the client area shrinks into it).
-    Window waitForGameWindow() {
-        const Window w = desk.waitForWindow(kMain, 10, game.get());
-        if (!desk.managed()) return w;
+    // Waits for a message box and for it to have the keyboard, as a player
+    // sees it before typing into it.
+    Window waitForBox(const std::string& caption, double seconds) {
+        const Window box = desk.waitForWindow(caption, seconds, game.get());
         harness::waitFor(
-            "the game window's frame of 622 x 541", 10,
+            "the keyboard on the box '" + caption + "'", 5,
             [&]() -> Seen {
-                const Rect f = desk.frame(w);
-                if (f.w == scene::Form::kWidth && f.h == scene::Form::kHeight) {
-                    return harness::fine();
-                }
-                return "a frame of " + std::to_string(f.w) + " x " + std::to_string(f.h);
+                const Window f = desk.focus();
+                if (f == box) return harness::fine();
+                return "it is on window " + std::to_string(f);
             },
             game.get());
-        return w;
+        return box;
     }
 
     // Starts the game, closes the introduction with Enter and waits for the
@@ -132,9 +128,9 @@ class WindowTest {
         start();
         waitForIntro();
         desk.tap("Return");
-        const Window w = waitForGameWindow();
+        const Window w = desk.waitForWindow(kMain, 10, game.get());
         desk.pointerOver(w);
-        expectShows(w, startScene(w), "the start scene");
+        expectShows(w, startScene(), "the start scene");
         return w;
     }
 
@@ -143,18 +139,33 @@ class WindowTest {
         const Rect area = desk.client(w);
         return painter(area.w, area.h).paint(screen);
     }
-    PixelBuffer startScene(Window w) { return draw(w, Play().now()); }
+    static scene::Components startScene() { return Play().now(); }
 
-    // Waits until the window shows `expected` exactly, outside `ignore`
-    // (client coordinates); on the deadline keeps the pictures.
-    void expectShows(Window w, const PixelBuffer& expected, const std::string& what,
+    // Waits until the window shows `screen` exactly as the renderer draws it
+    // at the window's size of the moment (a window manager may still be
+    // fitting the window into its frame), outside `ignore` (client
+    // coordinates); on the deadline keeps the pictures.
+    void expectShows(Window w, const scene::Components& screen, const std::string& what,
                      double seconds = 10, const std::vector<Rect>& ignore = {}) {
+        expectLook(
+            w, [&] { return draw(w, screen); }, what, seconds, ignore);
+    }
+    // The same for a picture of a fixed size (a box's face).
+    void expectPicture(Window w, const PixelBuffer& picture, const std::string& what) {
+        expectLook(w, [&] { return picture; }, what, 10, {});
+    }
+
+  private:
+    void expectLook(Window w, const std::function<PixelBuffer()>& expectedNow,
+                    const std::string& what, double seconds, const std::vector<Rect>& ignore) {
         PixelBuffer last;
+        PixelBuffer expected;
         try {
             harness::waitFor(
                 what, seconds,
                 [&]() -> Seen {
                     if (const Seen off = offScreen(w)) return off;
+                    expected = expectedNow();
                     last = desk.lookAt(w);
                     const harness::Difference d = harness::differ(last, expected, ignore);
                     if (d.pixels == 0) return harness::fine();
@@ -172,6 +183,7 @@ class WindowTest {
         }
     }
 
+  public:
     // Waits until the window shows one of `frames` that `wanted` accepts;
     // returns its index and the moments around the look.
     struct Found {
@@ -211,7 +223,7 @@ class WindowTest {
     // The box's face as the box must show it.
     void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
         const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
-        expectShows(box, picture.face, what);
+        expectPicture(box, picture.face, what);
     }
 
     // Asks the window to close: with a window manager by a click on its close
@@ -232,7 +244,11 @@ class WindowTest {
         const int title = static_cast<int>((*extents)[2]);
         desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2,
                    frame.y + title / 2);
-        desk.pointerOver(w);
+        // Back over the window, unless the game has already taken it away.
+        try {
+            desk.pointerOver(w);
+        } catch (const Failure&) {
+        }
     }
 
     // Waits for the game to end: exit code 0 and no sanitizer report.
@@ -425,9 +441,9 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectBox(box, texts::kIntroduction, false, "the introduction box");
     closeBox(box);
     t.desk.waitForGone(kBox, 10, t.game.get());
-    const Window w = t.waitForGameWindow();
+    const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
     t.desk.pointerOver(w);
-    t.expectShows(w, t.startScene(w), "the start scene");
+    t.expectShows(w, WindowTest::startScene(), "the start scene");
     expectPlacedWindow(t, w);
     expectIcon(t, w);
     expectFocus(t, w);
@@ -507,7 +523,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.startPlaying();
              fs::create_directory(t.symbolFile());
              t.desk.tap("F3");
-             const Window box = t.desk.waitForWindow(kErrorBox, 10, t.game.get());
+             const Window box = t.waitForBox(kErrorBox, 10);
              t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
                          "the error box");
              const Rect placed = t.desk.client(box);
@@ -536,7 +552,8 @@ const std::map<std::string, Case>& cases() {
              std::this_thread::sleep_for(std::chrono::seconds(1));
              t.desk.tap("F3");
              t.desk.hideAndShow(w);
-             t.expectShows(w, t.startScene(w), "the start scene drawn again inside the replay");
+             t.expectShows(w, WindowTest::startScene(),
+                           "the start scene drawn again inside the replay");
              t.close(w);
              harness::holdFor("the close request and F3 waiting for the replay's end", 2,
                               [&]() -> Seen {
@@ -561,9 +578,10 @@ const std::map<std::string, Case>& cases() {
                  if (area.w == 800 && area.h == 600) return harness::fine();
                  return "it is " + str(area);
              });
-             t.expectShows(w, t.startScene(w), "the start scene in the window of 800 x 600");
+             t.expectShows(w, WindowTest::startScene(),
+                           "the start scene in the window of 800 x 600");
              t.desk.hideAndShow(w);
-             t.expectShows(w, t.startScene(w),
+             t.expectShows(w, WindowTest::startScene(),
                            "the start scene drawn again after the window was hidden");
              t.desk.pointerOver(w);
              t.desk.tap("space");
@@ -579,7 +597,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.startPlaying();
              const auto flight = t.offTrack(w);
              t.desk.tap("Left");
-             const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
+             const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");
              const Rect placed = t.desk.client(box);
              // The game draws the landing before it opens the box.
@@ -587,11 +605,11 @@ const std::map<std::string, Case>& cases() {
              Rect under = t.desk.frame(box);
              under.x -= c.x;
              under.y -= c.y;
-             t.expectShows(w, t.draw(w, flight.play->boxes()[1].under), "the landing under the box",
-                           5, {under});
+             t.expectShows(w, flight.play->boxes()[1].under, "the landing under the box", 5,
+                           {under});
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             t.expectShows(w, t.draw(w, flight.play->now()), "the tree with its baubles covered");
+             t.expectShows(w, flight.play->now(), "the tree with its baubles covered");
              expectFocus(t, w);
              expectCentredOver(t, placed, w);
              t.close(w);
@@ -627,7 +645,7 @@ const std::map<std::string, Case>& cases() {
              // A close request while the landing box is open waits for the box.
              const Window w = t.startPlaying();
              t.desk.tap("Left");
-             t.desk.waitForWindow(kBox, 40, t.game.get());
+             t.waitForBox(kBox, 40);
              t.close(w);
              harness::holdFor("the landing box and the game to stay after the close request", 0.5,
                               [&]() -> Seen {
@@ -649,7 +667,7 @@ const std::map<std::string, Case>& cases() {
              // step with the entry, leaves it unsolved and the game unwon.
              const Window w = t.startPlaying();
              t.desk.tap("Left");
-             t.desk.waitForWindow(kBox, 40, t.game.get());
+             t.waitForBox(kBox, 40);
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.desk.type({"F3", "x"});
@@ -681,7 +699,7 @@ const std::map<std::string, Case>& cases() {
              }
              for (const std::string& k : keys)
                  play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-             const PixelBuffer win = t.draw(w, play.now());
+             const scene::Components win = play.now();
 
              const long long replayFrom = harness::nowMs();
              t.desk.tap("F2");
@@ -721,9 +739,9 @@ const std::map<std::string, Case>& cases() {
              });
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             const Window w = t.waitForGameWindow();
-             const PixelBuffer start = t.startScene(w);
-             t.expectShows(w, start, "the start scene");
+             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+             t.expectShows(w, WindowTest::startScene(), "the start scene");
+             const PixelBuffer start = t.draw(w, WindowTest::startScene());
              // A repeat that reached the game would start the climb.
              harness::holdFor("the start scene unchanged", 1, [&]() -> Seen {
                  const harness::Difference d = harness::differ(t.desk.lookAt(w), start);
@@ -742,7 +760,7 @@ const std::map<std::string, Case>& cases() {
              // key, which writes nothing.
              const Window w = t.startPlaying();
              t.lastPause(w, {"Left"});
-             t.desk.waitForWindow(kBox, 10, t.game.get());
+             t.waitForBox(kBox, 10);
              t.desk.tap("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
              t.desk.tap("F3");
@@ -818,7 +836,7 @@ const std::map<std::string, Case>& cases() {
              const auto flight = t.offTrack(w);
              t.lastPause(w, {});
              t.desk.press("space");
-             t.desk.waitForWindow(kBox, 10, t.game.get());
+             t.waitForBox(kBox, 10);
              t.desk.tap("F2");
              harness::holdFor("the landing box open while the space bar is held", 0.5,
                               [&]() -> Seen {
@@ -828,8 +846,8 @@ const std::map<std::string, Case>& cases() {
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
              // A help would show the first pair at once.
+             t.expectShows(w, flight.play->now(), "the tree after the landing box");
              const PixelBuffer tree = t.draw(w, flight.play->now());
-             t.expectShows(w, tree, "the tree after the landing box");
              harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
                  const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
                  if (d.pixels == 0) return harness::fine();
@@ -873,10 +891,10 @@ const std::map<std::string, Case>& cases() {
              t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
              expectDialog(intro, "the introduction box");
              t.desk.tap("Return");
-             const Window w = t.waitForGameWindow();
+             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
              t.desk.pointerOver(w);
              t.desk.tap("Left");
-             const Window box = t.desk.waitForWindow(kBox, 40, t.game.get());
+             const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");
              expectDialog(box, "the landing box");
              if (t.desk.transientFor(box) != w)
@@ -922,7 +940,8 @@ int main(int argc, char** argv) {
         found->second(*test);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
-        if (test) {
+        if (test && test->game) {
+            std::fprintf(stderr, "  the game: %s\n", test->game->state().c_str());
             std::istringstream out(test->gameOutput());
             for (std::string line; std::getline(out, line);)
                 std::fprintf(stderr, "  game: %s\n", line.c_str());

@@ -94,6 +94,12 @@ int Process::waitForExit(double seconds) {
     return WEXITSTATUS(*status_);
 }
 
+std::string Process::state() {
+    if (running()) return "it runs";
+    if (WIFSIGNALED(*status_)) return "it died of signal " + std::to_string(WTERMSIG(*status_));
+    return "it ended with exit code " + std::to_string(WEXITSTATUS(*status_));
+}
+
 std::string Process::output() const {
     std::ifstream in(outputFile_);
     std::stringstream text;
@@ -218,6 +224,7 @@ void Desktop::findIn(Window parent, std::string_view caption, std::optional<Wind
 std::optional<Window> Desktop::find(std::string_view caption) {
     std::optional<Window> found;
     findIn(DefaultRootWindow(display_), caption, found);
+    if (found) names_[*found] = caption;
     return found;
 }
 
@@ -249,7 +256,10 @@ void Desktop::waitForGone(std::string_view caption, double seconds, Process* gam
 scene::Rect Desktop::client(Window window) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-        throw Failure("the window " + std::to_string(window) + " is gone");
+        const auto name = names_.find(window);
+        throw Failure("the window " +
+                      (name != names_.end() ? "'" + name->second + "' " : std::string()) +
+                      std::to_string(window) + " is gone");
     }
     int x = 0, y = 0;
     Window child = 0;

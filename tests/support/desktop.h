@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,8 @@ class Process {
     // by a signal is a failure.
     int waitForExit(double seconds);
     std::string output() const;
+    // "it runs", "it ended with exit code N" or "it died of signal N".
+    std::string state();
     pid_t pid() const { return pid_; }
 
   private:
@@ -145,6 +148,7 @@ class Desktop {
     void sync();
 
     ::Display* display_ = nullptr;
+    std::map<Window, std::string> names_;  // of the windows found, for messages
 };
 
 }  // namespace harness

@@ -4,7 +4,10 @@
 # what the screen shows, the files written and the exit code. Runs under
 # scripts/with-xvfb.sh (a private Xvfb, no window manager) on the Wine prefix
 # that wine_prefix.sh made; ends its Wine server when done, as the next test
-# has another Xvfb. Every wait has a deadline; none is a guessed sleep.
+# has another Xvfb. Every wait has a deadline; none is a guessed sleep. The
+# pictures are compared exactly with those the game's renderer draws for the
+# same state (WF_WINDOW_FRAMES: the native build's window_frames; the test is
+# skipped where that is not built).
 # Usage: wine_test.sh CASE WINE-DIR WINE64 GAME.EXE CLOSE_WINDOW.EXE
 #   GAME.EXE is the installer in the case "installer".
 #   CLOSE_WINDOW.EXE TITLE asks a window to close as its close button does.
@@ -44,6 +47,11 @@ fail() {
 }
 
 [ -f "$game" ] || fail "no game at $game"
+frames=${WF_WINDOW_FRAMES:-}
+if [ -z "$frames" ] || [ ! -x "$frames" ]; then
+    echo "skipped: no window_frames to draw the expected pictures (WF_WINDOW_FRAMES='$frames')"
+    exit 77
+fi
 [ -d "$WINEPREFIX" ] || fail "no Wine prefix at $WINEPREFIX (ctest makes it: test wine.prefix)"
 
 # The names of the visible windows with a name (every window of Windows
@@ -99,20 +107,20 @@ pixel() {
     od -An -tx1 -N3 -j $((($2 * WIDTH + $1) * 3)) "$work/last.rgb" | tr -d ' \n' | tr 'a-f' 'A-F'
 }
 
-# Checks a table of "x y RRGGBB what" lines against the last screenshot;
-# false, with the first difference in $seen, if a pixel differs.
-pixels_match() {
-    local x y colour what got
-    while read -r x y colour what; do
-        [ -n "$x" ] || continue
-        got=$(pixel "$x" "$y")
-        if [ "$got" != "$colour" ]; then
-            seen="pixel ($x, $y), $what, is $got, expected $colour"
-            return 1
-        fi
-    done
+# Whether the last screenshot is the picture window_frames draws for $1 (at
+# the screenshot's size; a box's face for a screen $2 pixels wide); else seen
+# names the expected picture and the difference, kept beside the screenshot.
+shows() {
+    local size=${2:+${2}x0}
+    size=${size:-${WIDTH}x${HEIGHT}}
+    local expected=$shots/expected-$1-$size.png diff
+    [ -f "$expected" ] || "$frames" "$1" "${size%x*}" "${size#*x}" "$expected" ||
+        fail "window_frames cannot draw the $1"
+    diff=$(compare -metric AE "$last" "$expected" "$shots/difference-$1.png" 2>&1 || true)
+    [ "$diff" = 0 ] && return 0
+    seen="the $1 differs from $expected in ${diff} pixels (difference-$1.png)"
+    return 1
 }
-expect_pixels() { pixels_match || fail "$seen"; }
 
 # A screenshot of window $1 as $shots/$2.png, true when a second one a moment
 # later shows the same (the window is drawn completely).
@@ -142,14 +150,10 @@ find_colour() {
     echo "${w}x${h}+$((x + BASH_REMATCH[1]))+$((y + BASH_REMATCH[2]))"
 }
 
-# Starts the game ($1, default the Windows one under Wine) in $work/cwd;
-# under Wine its process is the Windows program's, with its exit code.
+# Starts the game under Wine in $work/cwd; its process is the Windows
+# program's, with its exit code.
 start_game() {
-    if [ -n "${1:-}" ]; then
-        (cd "$work/cwd" && exec "$1") >"$work/out" 2>&1 &
-    else
-        (cd "$work/cwd" && exec env HOME="$wine_home" "$wine_bin" "$game") >"$work/out" 2>&1 &
-    fi
+    (cd "$work/cwd" && exec env HOME="$wine_home" "$wine_bin" "$game") >"$work/out" 2>&1 &
     game_pid=$!
 }
 
@@ -194,41 +198,22 @@ fuselage=9F9F9F # the plane's fuselage
 # first window can take a while.
 first_window=90
 
-# The introduction box: text on the face colour, the footer with the OK button.
-check_intro_box() {
-    wait_for 10 "the introduction box drawn" shoot_settled "$1" intro
-    local face_w=$WIDTH face_h=$HEIGHT
-    expect_pixels <<EOF
-5 5 F0F0F0 the box's face
-5 $((face_h - 5)) E4E4E4 the footer
-EOF
-    [ -n "$(find_colour 0078D7 "${face_w}x50+0+$((face_h - 50))")" ] || fail "no OK button"
-    # Five lines of black text from the top left of the text area.
-    local ink
-    ink=$(find_colour 000000 "$((face_w - 20))x$((face_h - 70))+10+10")
-    [[ $ink =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no text in the introduction box"
-    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
-    [ "$x" -ge 20 ] && [ "$x" -le 22 ] && [ "$y" -ge 20 ] && [ "$y" -le 26 ] ||
-        fail "the text starts at $x,$y, not at the text area's corner (20, 20)"
-    [ "$h" -ge 80 ] || fail "the text is $h pixels high, less than five lines"
-    [ "$w" -ge $((face_w * 3 / 4)) ] || fail "the text is $w pixels wide"
+# The screen's width: a box's text may take six tenths of it.
+screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+
+# A box ($1, its window) showing the face window_frames draws for $2.
+box_drawn() {
+    shoot_settled "$1" "$2" && shows "$2" "$screen_width"
 }
 
-# The start scene of the approach, at client positions the layout fixes.
+# The start scene of the approach.
 start_scene_shown() {
     shoot "$1" start
     start_scene_in_last
 }
 # The same on the last screenshot.
 start_scene_in_last() {
-    pixels_match <<'EOF'
-100 92 FF0000 runway top bar
-143 437 FFFF7F centre of the star at the runway's foot
-130 437 DFDF00 star fill
-500 170 FF0000 emblem trunk
-140 380 0000FF lowest dash of the centre line
-600 300 000000 black right of the background picture
-EOF
+    shows start
 }
 
 # Takes a screenshot of window $1 and sets plane_row to the top row of the
@@ -239,10 +224,14 @@ look_for_plane() {
     box=$(find_colour $fuselage 200x505+0+0)
     plane_row=${box:+${box##*+}}
 }
-# A screenshot of the error box; true once it shows its icon.
+# The error box, drawn whole.
 error_box_drawn() {
-    shoot "$(window_id "$error_box")" error
-    [ -n "$(find_colour E81123 64x64+0+0)" ]
+    box_drawn "$(window_id "$error_box")" error-box
+}
+
+# The tree after the landing box.
+tree_shown() {
+    shoot_settled "$1" pairs && shows pairs
 }
 
 plane_shown() { look_for_plane "$1" && [ -n "$plane_row" ]; }
@@ -256,7 +245,7 @@ case "$case_name" in
         start_game
         wait_for $first_window "the introduction box" is_shown "$intro"
         is_shown "$main_window" && fail "the window showed before the introduction was closed"
-        check_intro_box "$(window_id "$intro")"
+        wait_for 10 "the introduction box" box_drawn "$(window_id "$intro")" intro-box
         xdotool key Return
         wait_for 10 "the introduction box to close" is_gone "$intro"
         wait_for 10 "the window" is_shown "$main_window"
@@ -299,8 +288,7 @@ case "$case_name" in
         wait_for 10 "the start scene" start_scene_shown "$w"
         xdotool key F3
         wait_for 10 "the error box" is_shown "$error_box"
-        wait_for 10 "the error box's icon, red with a white cross" error_box_drawn
-        [ -n "$(find_colour 000000 "$((WIDTH - 60))x40+60+10")" ] || fail "no message"
+        wait_for 10 "the error box with its icon and message" error_box_drawn
         xdotool key Return
         wait_for 10 "the error box to close" is_gone "$error_box"
         cmp -s "$work/old.txt" "$work/cwd/string.txt" || fail "string.txt was changed"
@@ -318,63 +306,25 @@ case "$case_name" in
         expect_no_windows
         ;;
     texts)
-        # The texts look the same as in the Linux game: the umlauts of the
-        # introduction, the umlauts and quotes of the landing box, the labels
-        # of the pairs ("F2" in quotes). Both games play the same way in this
-        # Xvfb: Left at once, so that the fifteenth error lands the flight.
-        linux_game=${WF_LINUX_GAME:-}
-        if [ -z "$linux_game" ] || [ ! -x "$linux_game" ]; then
-            echo "skipped: no Linux game to compare with (WF_LINUX_GAME='$linux_game')"
-            exit 77
-        fi
-        # $1: linux or windows; $2: the Linux game, or nothing for the Windows one.
-        # Each window is given the keyboard before its keys, as a click would:
-        # the first game's end leaves the X server's focus nowhere.
-        play_to_the_tree() {
-            start_game "${2:-}"
-            wait_for $first_window "the introduction box" is_shown "$intro"
-            box=$(window_id "$intro")
-            wait_for 10 "the introduction box drawn" shoot_settled "$box" "$1-intro"
-            xdotool windowfocus "$box" key Return
-            wait_for 10 "the window" is_shown "$main_window"
-            w=$(window_id "$main_window")
-            wait_for 10 "the start scene" start_scene_shown "$w"
-            xdotool windowfocus "$w" key Left
-            wait_for 60 "the landing box" is_shown "$intro"
-            box=$(window_id "$intro")
-            wait_for 10 "the landing box drawn" shoot_settled "$box" "$1-landing"
-            xdotool windowfocus "$box" key Return
-            wait_for 10 "the landing box to close" is_gone "$intro"
-            wait_for 10 "the tree" tree_shown "$w" "$1-pairs"
-            if [ "$1" = linux ]; then
-                kill -TERM "$game_pid" # ends the game as the close button does
-            else
-                close_window "$main_window"
-            fi
-            expect_exit_zero 10
-        }
-        tree_shown() {
-            shoot_settled "$1" "$2" && pixels_match <<'EOF'
-460 485 C0C0C0 Label4 on silver
-EOF
-        }
-        # $1: what; the Windows picture must equal the Linux one.
-        same() {
-            local a=$shots/linux-$1.png b=$shots/windows-$1.png diff
-            [ "$(identify -format %wx%h "$a")" = "$(identify -format %wx%h "$b")" ] ||
-                fail "the $1 is $(identify -format %wx%h "$b") on Windows, $(identify -format %wx%h "$a") on Linux"
-            diff=$(compare -metric AE "$a" "$b" "$shots/diff-$1.png" 2>&1 || true)
-            [ "$diff" = 0 ] || fail "the $1 differs from Linux's in $diff pixels (diff-$1.png)"
-        }
-        play_to_the_tree linux "$linux_game"
-        play_to_the_tree windows
-        same intro
-        same landing
-        # The pairs scene in the area every component lies in.
-        for os in linux windows; do
-            convert "$shots/$os-pairs.png" -crop 596x505+0+0 +repage "$shots/$os-scene.png"
-        done
-        same scene
+        # The texts look as the game's renderer draws them: the umlauts of
+        # the introduction, the umlauts and quotes of the landing box, the
+        # labels of the pairs ("F2" in quotes). Left at once, so that the
+        # fifteenth error lands the flight.
+        start_game
+        wait_for $first_window "the introduction box" is_shown "$intro"
+        wait_for 10 "the introduction box" box_drawn "$(window_id "$intro")" intro-box
+        xdotool key Return
+        wait_for 10 "the window" is_shown "$main_window"
+        w=$(window_id "$main_window")
+        wait_for 10 "the start scene" start_scene_shown "$w"
+        xdotool key Left
+        wait_for 60 "the landing box" is_shown "$intro"
+        wait_for 10 "the landing box" box_drawn "$(window_id "$intro")" landing-box
+        xdotool key Return
+        wait_for 10 "the landing box to close" is_gone "$intro"
+        wait_for 10 "the tree" tree_shown "$w"
+        close_window "$main_window"
+        expect_exit_zero 10
         ;;
     dpi)
         # The screen's scale as Windows players set it (the LogPixels of the
