@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command under a private Wayland compositor: Weston with its X11
 # backend inside a private Xvfb (scripts/with-xvfb.sh), with its own runtime
 # folder and socket, and as a player finds it: no weston.ini, so its shell's
