@@ -10,8 +10,10 @@
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libsdl2-ttf-dev fonts-liberation
-                libgtest-dev libbenchmark-dev)
+# libwayland-dev: the window takes a closed message box off a Wayland desktop
+# itself (platform/sdl/wayland.h).
+build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev
+                libsdl2-ttf-dev fonts-liberation libgtest-dev libbenchmark-dev)
 # libdecor's plugin draws the window's title bar and close button on Wayland
 # desktops whose compositor leaves that to the program (GNOME, Weston).
 run_packages=(libdecor-0-plugin-1-cairo)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 namespace scene {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 namespace {
 
 // Sends an xdg-shell object's destructor request and frees the proxy; any
@@ -31,7 +32,6 @@ bool keepsHiddenFrames() {
 }  // namespace
 
 void releaseShellRole(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
     if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) return;
     if (!keepsHiddenFrames()) return;
     SDL_SysWMinfo info;
@@ -44,9 +44,10 @@ void releaseShellRole(SDL_Window* window) {
     destroyShellObject(info.info.wl.xdg_toplevel);
     destroyShellObject(info.info.wl.xdg_surface);
     wl_display_flush(info.info.wl.display);
-#else
-    (void)window;
-#endif
 }
+#else
+// An SDL without its Wayland driver has no Wayland window to take off.
+void releaseShellRole(SDL_Window*) {}
+#endif
 
 }  // namespace scene

@@ -14,11 +14,11 @@ namespace scene {
 // and on hiding only make libdecor's frame invisible; destroying the window
 // frees SDL's data but never the frame, which keeps the window's shell role
 // (its xdg_surface and xdg_toplevel) and, as the receiver of their events, a
-// pointer to that freed data. A compositor that animates closing windows
-// (Weston, GNOME, KDE by default) keeps the closed box around for the
-// animation, and when the game's window takes the keyboard back it tells the
-// box it is no longer active: SDL's handler of that event reads the freed
-// data and the game crashes. Destroying the role here, while SDL still hands
+// pointer to that freed data. A compositor that animates closing windows and
+// leaves title bars to the program (Weston, GNOME) keeps the closed box
+// around for the animation, and when the game's window takes the keyboard
+// back it tells the box it is no longer active: SDL's handler of that event
+// reads the freed data and the game crashes. Destroying the role here, while SDL still hands
 // it out, tells the compositor the window is gone, so no event for it
 // follows, and drops any that are already on their way. Neither SDL nor
 // libdecor uses these two objects afterwards: SDL 2.26 never releases the

@@ -4,8 +4,11 @@
 # through scripts/with-weston.sh) with xdotool, and checks what the screen
 # shows, the files written and the exit code. Wayland windows are not X
 # windows: the boxes and the window are found in screenshots of the screen,
-# by colours only they show.
+# by colours only they show. Weston runs with its defaults: a closing window
+# fades out, and the compositor goes on talking to it while it does.
 # Usage: wayland_test.sh CASE GAME
+#   CASE is play, scale2, no-window, enter-f2-in-last-pause, or box-BOX-WAY
+#   (BOX intro, landing or error; WAY enter, escape, space, ok or close).
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=scripts/xwindow.sh
