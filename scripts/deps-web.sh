@@ -17,6 +17,10 @@ prefix=$(wf_prefix web "$revision")
 wf_done "$prefix" && exit 0
 wf_lock "$prefix" && exit 0
 
+# Emscripten on Debian's own Python, not on whichever python3 comes first on
+# the PATH: a version manager's shim costs a second on each of emcc's calls,
+# and the configure step of SDL2 makes thousands.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 command -v emcc >/dev/null ||
     { echo "$0: Emscripten is missing (scripts/install-deps.sh web)" >&2; exit 2; }
 
