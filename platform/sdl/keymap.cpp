@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/keymap.h"
 
+#include <string_view>
+
 namespace scene {
 
 // SDL's scancodes are the keys' USB usages, as KeyPosition numbers them.
@@ -90,6 +92,11 @@ std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLoc
 
 namespace {
 
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "x11";
+}
+
 bool madeUp(const SDL_KeyboardEvent& key) {
     if (key.type != SDL_KEYUP) return false;
     SDL_Event next[16];
@@ -110,15 +117,17 @@ KeyEvent keyEventOf(const SDL_KeyboardEvent& key) {
                                 : key.repeat != 0     ? KeyEvent::Kind::Repeat
                                                       : KeyEvent::Kind::Press;
     const bool made = madeUp(key);
-    if (made) {
+    if (made && onX11()) {
         // The key is still down. SDL, having let go of it, would drop its
         // real release when the player lets go over the box (SDL hands on
         // only the releases of keys it holds down), and a box that closes
-        // on that release would stay open. SDL's record of the key is put
-        // back: the real release comes through, and a repeat stays a
-        // repeat. Where the player let go while the keyboard moved, X11
-        // reports it when the box gets the keyboard; elsewhere the next
-        // press comes as a repeat, which every router takes as a press.
+        // on that release would stay open. On X11 SDL's record of the key is
+        // put back: the real release comes through, and a repeat stays a
+        // repeat; where the player let go while the keyboard moved, SDL
+        // learns it from the X server when the next window gets the
+        // keyboard, and lets go again. Elsewhere SDL learns nothing of the
+        // kind, and a key it took for held would swallow its next press, so
+        // there the box waits for the next Space.
         const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key.keysym.scancode] = 1;
     }
     return {kind, virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0),
