@@ -363,16 +363,10 @@ case "$case_name" in
             wait_for $first_window "the introduction box at $dpi DPI" is_shown "$intro"
             box=$(window_id "$intro")
             wait_for 20 "the introduction box drawn at $dpi DPI" box_at_scale "$box"
-            # The box as the game drew it, as at 100 % (its width follows the
-            # screen's, in points).
+            # The box as the game's renderer draws it at 100 % (its width
+            # follows the screen's, in points).
             face_w=$WIDTH face_h=$HEIGHT
-            expect_pixels <<EOF
-5 5 F0F0F0 the box's face
-5 $((face_h - 5)) E4E4E4 the footer
-EOF
-            [ -n "$(find_colour 0078D7 "${face_w}x50+0+$((face_h - 50))")" ] || fail "no OK button"
-            [ -n "$(find_colour 000000 "$((face_w - 20))x$((face_h - 70))+10+10")" ] ||
-                fail "no text in the introduction box"
+            shows intro-box "$((screen_width / scale))" || fail "$seen"
             xdotool windowfocus "$box" key Return
             wait_for 10 "the window at $dpi DPI" is_shown "$main_window"
             w=$(window_id "$main_window")
