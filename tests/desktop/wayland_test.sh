@@ -84,11 +84,12 @@ close_box() {
         space) xdotool key space ;;
         ok) click_at $((bx + bw / 2)) $((by + bh / 2)) ;;
         close)
-            right=$((bx + bw + 20))
-            x=$((right - 4)) top=$((by - 13))
-            while [ "$top" -gt 0 ] &&
-                [ "$(convert "$work/screen.png" -crop "1x1+$x+$((top - 1))" -depth 8 rgb:- |
-                    od -An -tx1 | tr -d ' \n')" = f0f0f0 ]; do
+            right=$((bx + bw + 20)) top=$((by - 13))
+            # The column 4 pixels inside the right edge, from the screen's top
+            # down to the footer, one colour a line.
+            mapfile -t column < <(convert "$work/screen.png" -crop "1x$top+$((right - 4))+0" \
+                -depth 8 rgb:- | od -An -v -tx1 -w3 | tr -d ' ')
+            while [ "$top" -gt 0 ] && [ "${column[top - 1]}" = f0f0f0 ]; do
                 top=$((top - 1))
             done
             click_at $((right - 16)) $((top - 12))
