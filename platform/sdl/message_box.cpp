@@ -44,7 +44,7 @@ class Box {
                                        SDL_WINDOWPOS_CENTERED, width_, height_,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window_ == nullptr) throw SdlError(sdl_texts::kCannotOpenBox);
-        if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) {
+        if (!startingUp) {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
             SDL_GetWindowSize(owner, &ow, &oh);
