@@ -8,12 +8,13 @@
 # xdotool to Weston's X window reach the Wayland window that has the focus; a
 # screenshot of the X screen shows what Weston shows.
 # The command gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SDL_VIDEODRIVER=wayland,
-# WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen)
-# and WF_WESTON_OUTSIDE (an x left of which the pointer is outside Weston's
-# window; a click goes there first: see scripts/screen.sh) and
+# WF_WESTON_PID, WF_WESTON_WINDOW (Weston's X window, at 0,0 of the X screen),
+# WF_WESTON_WIDTH and WF_WESTON_HEIGHT (the output's size in logical pixels),
+# WF_WESTON_OUTSIDE (an x right of Weston's window: Weston learns where the
+# pointer is from its moves, so a click comes in from there) and
 # WF_WESTON_POINTER ("X Y", where the pointer rests: in the middle of the
-# output, over the game's window wherever Weston places it). Weston is stopped when the command ends; the command's exit code is this
-# script's.
+# output, over the game's window wherever Weston places it). Weston is
+# stopped when the command ends; the command's exit code is this script's.
 # Usage: scripts/with-weston.sh COMMAND [ARGS...]
 # WF_WESTON_SCALE sets the output's scale (default 1): at 2 the output is a
 # high-density screen of twice the pixels in each direction.
@@ -53,22 +54,15 @@ weston --backend=x11-backend.so --use-pixman --socket=wayland-wf --no-config \
     --width="$width" --height="$height" --scale="$scale" >"$dir/log" 2>&1 &
 weston_pid=$!
 
-# Ready once the shell has painted its background and the screen has faded
-# in: the bottom right corner is no longer black and stays as it was.
-corner="1x1+$((width * scale - 3))+$((height * scale - 3))"
-window='' last=''
+# Ready once its socket and its X window are there. (A test that looks at
+# the screen waits for the shell to paint its desktop: tests/desktop.)
+window=''
 for _ in $(seq 200); do
     kill -0 "$weston_pid" 2>/dev/null || break
     if [ -S "$XDG_RUNTIME_DIR/wayland-wf" ]; then
         window=$(xdotool search --classname '^weston-1$' 2>/dev/null | head -n1 || true)
-        if [ -n "$window" ]; then
-            colour=$(import -window root -crop "$corner" -depth 8 rgb:- 2>/dev/null |
-                od -An -tx1 | tr -d ' \n')
-            [ -n "$colour" ] && [ "$colour" != 000000 ] && [ "$colour" = "$last" ] && break
-            last=$colour
-        fi
+        [ -n "$window" ] && break
     fi
-    window=
     sleep 0.05
 done
 if [ -z "$window" ]; then
@@ -89,6 +83,7 @@ export WAYLAND_DISPLAY=wayland-wf SDL_VIDEODRIVER=wayland
 export WF_WESTON_PID=$weston_pid WF_WESTON_WINDOW=$window
 export WF_WESTON_OUTSIDE=$((width * scale + strip / 2))
 export WF_WESTON_POINTER="$pointer_x $pointer_y"
+export WF_WESTON_WIDTH=$width WF_WESTON_HEIGHT=$height
 rc=0
 "$@" || rc=$?
 if [ "$rc" -ne 0 ]; then

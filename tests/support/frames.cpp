@@ -93,6 +93,51 @@ Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& ex
     return d;
 }
 
+std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
+                                  const scene::PixelBuffer& picture, int scale,
+                                  const std::vector<scene::Rect>& ignore) {
+    const int w = picture.width * scale;
+    const int h = picture.height * scale;
+    if (picture.width == 0 || w > screen.width || h > screen.height) return std::nullopt;
+    // A few pixels spread over the picture rule out most places at once;
+    // only where all of them match is every pixel compared.
+    std::vector<std::pair<int, int>> probes;
+    for (int i = 0; i <= 4; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            probes.emplace_back((picture.width - 1) * i / 4, (picture.height - 1) * j / 4);
+        }
+    }
+    const auto matches = [&](int left, int top, int x, int y) {
+        const std::uint32_t want = picture.row(y)[x];
+        for (int sy = top + y * scale; sy < top + (y + 1) * scale; ++sy) {
+            for (int sx = left + x * scale; sx < left + (x + 1) * scale; ++sx) {
+                if (screen.row(sy)[sx] != want && !ignored(ignore, sx, sy)) return false;
+            }
+        }
+        return true;
+    };
+    for (int top = 0; top + h <= screen.height; ++top) {
+        for (int left = 0; left + w <= screen.width; ++left) {
+            bool all = std::all_of(probes.begin(), probes.end(), [&](const auto& probe) {
+                return matches(left, top, probe.first, probe.second);
+            });
+            for (int y = 0; all && y < picture.height; ++y) {
+                for (int x = 0; all && x < picture.width; ++x) all = matches(left, top, x, y);
+            }
+            if (all) return scene::Rect{left, top, w, h};
+        }
+    }
+    return std::nullopt;
+}
+
+scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale) {
+    scene::PixelBuffer big(picture.width * scale, picture.height * scale);
+    for (int y = 0; y < big.height; ++y) {
+        for (int x = 0; x < big.width; ++x) big.row(y)[x] = picture.row(y / scale)[x / scale];
+    }
+    return big;
+}
+
 std::string keepPictures(const std::string& dir, const std::string& name,
                          const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
                          const std::vector<scene::Rect>& ignore, int channel) {
@@ -127,10 +172,23 @@ std::string keepPictures(const std::string& dir, const std::string& name,
            "-difference.png";
 }
 
-void Frames::add(std::string name, const scene::PixelBuffer& picture) {
-    if (picture.width != width_ || picture.height != height_) {
+// The ignored pixels hold a value no look at a screen has (a look has no
+// alpha), in the frames and in the looks alike.
+scene::PixelBuffer Frames::masked(scene::PixelBuffer picture) const {
+    for (const scene::Rect& r : ignore_) {
+        const scene::Rect in = scene::intersect(r, picture.bounds());
+        for (int y = in.y; y < in.bottom(); ++y) {
+            std::fill_n(picture.row(y) + in.x, in.w, 0xFF000000u);
+        }
+    }
+    return picture;
+}
+
+void Frames::add(std::string name, const scene::PixelBuffer& unmasked) {
+    if (unmasked.width != width_ || unmasked.height != height_) {
         throw std::logic_error("a frame of another size");
     }
+    const scene::PixelBuffer picture = masked(unmasked);
     if (names_.empty()) first_ = picture;
     scene::Rect changed;
     for (int y = 0; y < height_; ++y) {
@@ -177,8 +235,9 @@ bool Frames::shows(std::size_t i, const scene::PixelBuffer& look) const {
     return true;
 }
 
-std::optional<std::size_t> Frames::find(const scene::PixelBuffer& look) const {
-    if (look.width != width_ || look.height != height_) return std::nullopt;
+std::optional<std::size_t> Frames::find(const scene::PixelBuffer& unmasked) const {
+    if (unmasked.width != width_ || unmasked.height != height_) return std::nullopt;
+    const scene::PixelBuffer look = masked(unmasked);
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (shows(i, look)) return i;
     }
@@ -189,7 +248,7 @@ std::size_t Frames::nearest(const scene::PixelBuffer& look) const {
     std::size_t best = 0;
     long long fewest = -1;
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        const long long n = differ(look, picture(i)).pixels;
+        const long long n = differ(masked(look), picture(i)).pixels;
         if (fewest < 0 || n < fewest) fewest = n, best = i;
     }
     return best;

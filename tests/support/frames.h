@@ -51,6 +51,19 @@ struct Difference {
 Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
                   const std::vector<scene::Rect>& ignore = {}, int channel = 0);
 
+// Where `picture` shows exactly on `screen`, each of its pixels as a square
+// of `scale` x `scale` screen pixels, outside `ignore` (screen coordinates:
+// a pointer drawn over it): the rectangle of the screen it covers. For the
+// windows of a compositor, which are no X windows: they are found by what
+// they show.
+std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
+                                  const scene::PixelBuffer& picture, int scale = 1,
+                                  const std::vector<scene::Rect>& ignore = {});
+
+// A picture of `scale` x `scale` pixels for each pixel of `picture`: what a
+// screen at that scale shows of it.
+scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale);
+
 // Writes DIR/NAME-actual.png, NAME-expected.png and NAME-difference.png (the
 // expected picture faded, differing pixels red, ignored ones blue) and
 // returns a sentence naming the three.
@@ -62,7 +75,9 @@ std::string keepPictures(const std::string& dir, const std::string& name,
 // rectangle of differences from it: a whole flight fits in little memory.
 class Frames {
   public:
-    Frames(int width, int height) : width_(width), height_(height) {}
+    // Frames compared outside `ignore` (a pointer drawn over the window).
+    Frames(int width, int height, std::vector<scene::Rect> ignore = {})
+        : width_(width), height_(height), ignore_(std::move(ignore)) {}
     void add(std::string name, const scene::PixelBuffer& picture);
     std::size_t size() const { return names_.size(); }
     const std::string& name(std::size_t i) const { return names_[i]; }
@@ -74,8 +89,10 @@ class Frames {
 
   private:
     bool shows(std::size_t i, const scene::PixelBuffer& look) const;
+    scene::PixelBuffer masked(scene::PixelBuffer picture) const;
     int width_;
     int height_;
+    std::vector<scene::Rect> ignore_;
     scene::PixelBuffer first_;
     std::vector<std::string> names_;
     std::vector<scene::Rect> rects_;

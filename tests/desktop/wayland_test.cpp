@@ -1,0 +1,530 @@
+// SPDX-License-Identifier: MIT
+// Plays the real game on SDL's Wayland driver under a real compositor:
+// Weston with its defaults (a closing window fades out, and the compositor
+// goes on talking to it while it does), nested in Xvfb by
+// scripts/with-weston.sh. Keys go through XTEST to Weston's X window, which
+// hands them to the Wayland window that has the keyboard, and the pointer
+// rests over the game's window. Wayland windows are no X windows: the game's
+// window and its boxes are found on the screen by what they show, exactly as
+// the game's renderer draws it (tests/support/frames.h).
+//
+// Usage: wayland_test CASE GAME OUTPUT-DIR   (under scripts/with-weston.sh)
+//   A failing comparison keeps its pictures in OUTPUT-DIR.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "../support/desktop.h"
+#include "../support/frames.h"
+#include "../support/weston.h"
+#include "scene/form.h"
+#include "scene/keys.h"
+#include "scene/texts.h"
+
+namespace {
+
+using harness::Failure;
+using harness::Frames;
+using harness::Play;
+using harness::Seen;
+using scene::PixelBuffer;
+using scene::Rect;
+namespace texts = scene::texts;
+namespace vk = scene::vk;
+namespace fs = std::filesystem;
+
+std::string str(const Rect& r) {
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+int numberFrom(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+// A message box as the game shows it: its text, and whether it is the error box.
+struct Box {
+    std::string_view what;
+    std::string text;
+    bool error = false;
+};
+const Box kIntroBox{"the introduction box", std::string(texts::kIntroduction), false};
+const Box kLandingBox{"the landing box", std::string(texts::kLanding), false};
+const Box kErrorBox{"the error box", texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)),
+                    true};
+
+class WaylandTest {
+  public:
+    WaylandTest(std::string name, std::string game, std::string output)
+        : name_(std::move(name)), game_(std::move(game)), output_(std::move(output)) {
+        char pattern[] = "/tmp/wf-wayland.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
+        work_ = pattern;
+        fs::create_directories(cwd());
+        fs::create_directories(output_);
+    }
+    ~WaylandTest() {
+        game.reset();
+        std::error_code ignored;
+        fs::remove_all(work_, ignored);
+    }
+
+    harness::Desktop desk;
+    harness::Weston weston{desk};
+    const int scale = weston.scale();
+    std::unique_ptr<harness::Process> game;
+    Rect client;  // the game window's client area on the screen, once seen
+
+    fs::path cwd() const { return work_ / "cwd"; }
+    fs::path symbolFile() const { return cwd() / std::string(texts::kSymbolFile); }
+    std::string gameOutput() const { return game ? game->output() : std::string(); }
+    std::int64_t seededFrom = 0;
+    std::int64_t seededTo = 0;
+
+    void start(const std::vector<std::string>& environment = {}) {
+        seededFrom = std::time(nullptr);
+        game = std::make_unique<harness::Process>(game_, cwd().string(), (work_ / "out").string(),
+                                                  environment);
+    }
+
+    // Waits for `box` to show, its face exactly as the game draws it for
+    // Weston's output; returns where its face is.
+    Rect waitForBox(const Box& box, double seconds) {
+        const harness::BoxPicture picture = boxPicture(box);
+        Rect face;
+        expectFound(box.what, seconds, picture.face, face);
+        if (box.text == kIntroBox.text) seededTo = std::time(nullptr);
+        return face;
+    }
+    void waitForBoxGone(const Box& box) {
+        const harness::BoxPicture picture = boxPicture(box);
+        harness::waitFor(
+            std::string(box.what) + " gone", 10,
+            [&]() -> Seen {
+                const auto at = weston.find(picture.face);
+                if (!at) return harness::fine();
+                return "it shows at " + str(*at);
+            },
+            game.get());
+    }
+
+    // Closes the box whose face is at `face` as a player does: by Enter,
+    // Escape or Space, a click on its OK button, or a click on the close
+    // button that libdecor draws at the right end of its title bar.
+    void closeBox(const Box& box, Rect face, std::string_view way) {
+        if (way == "enter") {
+            desk.tap("Return");
+        } else if (way == "escape") {
+            desk.tap("Escape");
+        } else if (way == "space") {
+            desk.tap("space");
+        } else if (way == "ok") {
+            const Rect button = boxPicture(box).button;
+            weston.clickAt(face.x + (button.x + button.w / 2) * scale,
+                           face.y + (button.y + button.h / 2) * scale);
+        } else if (way == "close") {
+            weston.clickCloseButton(face);
+        } else {
+            throw Failure("no way to close a box called '" + std::string(way) + "'");
+        }
+    }
+
+    // Waits until the game's window shows `screen` exactly, wherever Weston
+    // placed it; from then on `client` is where it is.
+    void waitForScene(const scene::Components& screen, const std::string& what,
+                      double seconds = 10) {
+        const PixelBuffer expected = harness::Painter(kWidth, kHeight).paint(screen);
+        expectFound(what, seconds, expected, client);
+    }
+
+    // Waits until the window, where it was seen, shows one of `frames` that
+    // `wanted` accepts; returns its index.
+    std::size_t waitForFrame(const Frames& frames, const std::string& what, double seconds,
+                             const std::function<Seen(std::size_t)>& wanted = nullptr,
+                             const std::function<void()>& besides = nullptr) {
+        PixelBuffer last;
+        std::size_t found = 0;
+        try {
+            harness::waitFor(
+                what, seconds,
+                [&]() -> Seen {
+                    if (besides) besides();
+                    last = weston.lookAt(client);
+                    const std::optional<std::size_t> i = frames.find(last);
+                    if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
+                    found = *i;
+                    return wanted ? wanted(*i) : harness::fine();
+                },
+                game.get());
+        } catch (const Failure& failure) {
+            const std::size_t near = frames.nearest(last);
+            throw Failure(std::string(failure.what()) + "; the nearest frame is " +
+                          frames.name(near) + "; " + keep(what, last, frames.picture(near)));
+        }
+        return found;
+    }
+
+    // Fails unless the game still runs.
+    void expectAlive(const std::string& when) {
+        if (!game->running()) throw Failure(when + ": " + game->state());
+    }
+
+    void expectExitZero(double seconds) {
+        const int rc = game->waitForExit(seconds);
+        if (rc != 0) throw Failure("exit code " + std::to_string(rc));
+        const std::string out = game->output();
+        if (out.find("Sanitizer") != std::string::npos ||
+            out.find("runtime error") != std::string::npos) {
+            throw Failure("a sanitizer report");
+        }
+    }
+
+    void waitForFile(const fs::path& path, double seconds, const std::string& what) {
+        harness::waitFor(
+            what, seconds,
+            [&]() -> Seen {
+                std::error_code error;
+                if (fs::file_size(path, error) > 0 && !error) return harness::fine();
+                return "there is no " + path.string();
+            },
+            game.get());
+    }
+
+    // The pauses of the flight turned off the track by Left at once: frame
+    // k is the screen in the pause of error k + 1; the fifteenth ends in the
+    // landing box.
+    Frames offTrackPauses() {
+        Play play;
+        play.press(vk::Left, 60000);
+        if (play.boxes().size() != 2 || play.errorCount() != 15) {
+            throw Failure("the headless flight did not land at the fifteenth error");
+        }
+        Frames pauses(kWidth, kHeight, weston.pointerOn(client));
+        harness::Painter painter(kWidth, kHeight);
+        for (const harness::Screen& s : play.pauses()) {
+            pauses.add("the pause of error " + std::to_string(s.errorCount),
+                       painter.paint(s.components));
+        }
+        return pauses;
+    }
+
+    // Left at once, then `keys` typed in the pause of the fifteenth error,
+    // which ends in the landing box.
+    void typeInLastPause(const std::vector<std::string>& keys) {
+        const Frames pauses = offTrackPauses();
+        const PixelBuffer landing = boxPicture(kLandingBox).face;
+        desk.tap("Left");
+        waitForFrame(
+            pauses, "the pause of the fifteenth error", 40,
+            [&](std::size_t i) -> Seen {
+                if (i == 14) return harness::fine();
+                return pauses.name(i);
+            },
+            [&] {
+                if (weston.find(landing)) {
+                    throw Failure("the landing box came before the last pause");
+                }
+            });
+        desk.type(keys);
+    }
+
+    static constexpr int kWidth = scene::Form::kWidth;
+    static constexpr int kHeight = scene::Form::kHeight;
+
+  private:
+    harness::BoxPicture boxPicture(const Box& box) const {
+        return harness::boxPicture(box.text, box.error, weston.logicalWidth());
+    }
+
+    void expectFound(std::string_view what, double seconds, const PixelBuffer& expected, Rect& at) {
+        PixelBuffer last;
+        try {
+            harness::waitFor(
+                what, seconds,
+                [&]() -> Seen {
+                    last = weston.look();
+                    const auto found = weston.find(expected, last);
+                    if (!found) return "it is nowhere on the screen";
+                    at = *found;
+                    return harness::fine();
+                },
+                game.get(), 50);
+        } catch (const Failure& failure) {
+            throw Failure(
+                std::string(failure.what()) + "; " +
+                keep(std::string(what) + " (the screen)", last, harness::magnify(expected, scale)));
+        }
+    }
+
+    std::string keep(const std::string& what, const PixelBuffer& actual,
+                     const PixelBuffer& expected) {
+        std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
+        std::replace_if(
+            file.begin(), file.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
+        return harness::keepPictures(output_, file, actual, expected);
+    }
+
+    std::string name_;
+    std::string game_;
+    std::string output_;
+    fs::path work_;
+    int kept_ = 0;
+};
+
+// Starts the game and closes the introduction box with Enter: the window
+// shows the start scene.
+void startPlaying(WaylandTest& t) {
+    t.start();
+    t.waitForBox(kIntroBox, 10);
+    t.desk.tap("Return");
+    t.waitForBoxGone(kIntroBox);
+    t.waitForScene(Play().now(), "the start scene");
+}
+
+// Each message box closed in one of the ways a player closes it: the game
+// lives on through the box's close animation, and its window has the
+// keyboard again.
+void boxClosed(WaylandTest& t, const Box& box, std::string_view way) {
+    t.start();
+    const Rect intro = t.waitForBox(kIntroBox, 10);
+    std::vector<std::string> keys{"F3"};
+    if (box.text == kIntroBox.text) {
+        t.closeBox(box, intro, way);
+    } else {
+        t.desk.tap("Return");
+    }
+    t.waitForBoxGone(kIntroBox);
+    t.waitForScene(Play().now(), "the start scene");
+    if (box.text == kLandingBox.text) {
+        // Left: off the track, fifteen errors, then the landing box.
+        Play flight;
+        flight.press(vk::Left, 60000);
+        t.desk.tap("Left");
+        t.closeBox(box, t.waitForBox(box, 45), way);
+        t.waitForBoxGone(box);
+        t.waitForScene(flight.now(), "the tree with its baubles covered");
+    } else if (box.text == kErrorBox.text) {
+        // F3 cannot write string.txt where a folder of that name is in the
+        // way: the error box. That F3 was a first key of the two-key entry;
+        // the next key is a second one, and only the F3 after it writes.
+        fs::create_directory(t.symbolFile());
+        t.desk.tap("F3");
+        t.closeBox(box, t.waitForBox(box, 10), way);
+        t.waitForBoxGone(box);
+        fs::remove(t.symbolFile());
+        keys = {"F3", "F3"};
+    }
+    // The game outlives the box's close animation...
+    harness::holdFor("the game running after " + std::string(box.what) + " closed", 1,
+                     [&]() -> Seen {
+                         if (t.game->running()) return harness::fine();
+                         return t.game->state();
+                     });
+    // ... and the keys are its own again.
+    t.desk.type(keys);
+    t.waitForFile(t.symbolFile(), 5, "string.txt written by F3 after the box");
+    t.weston.clickCloseButton(t.client);
+    t.expectExitZero(10);
+}
+
+void expectSaid(WaylandTest& t, const std::string& words) {
+    if (t.gameOutput().find(words) == std::string::npos) {
+        throw Failure("the game did not say '" + words + "'");
+    }
+}
+
+using Case = std::function<void(WaylandTest&)>;
+
+std::map<std::string, Case> cases() {
+    std::map<std::string, Case> all{
+        {"play",
+         [](WaylandTest& t) {
+             // The introduction shows before the window, and Enter closes it.
+             t.start();
+             t.waitForBox(kIntroBox, 10);
+             const PixelBuffer start =
+                 harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(Play().now());
+             harness::holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
+                 if (!t.weston.find(start)) {
+                     return harness::fine();
+                 }
+                 return "the start scene shows";
+             });
+             t.desk.tap("Return");
+             t.waitForBoxGone(kIntroBox);
+             t.waitForScene(Play().now(), "the start scene");
+             // F3 writes the symbols of the deal: the deal of the second the
+             // game started in.
+             t.desk.tap("F3");
+             t.waitForFile(t.symbolFile(), 5, "string.txt");
+             std::ifstream in(t.symbolFile(), std::ios::binary);
+             const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+             if (!harness::seedOf(bytes, t.seededFrom - 1, t.seededTo + 1)) {
+                 throw Failure("string.txt holds no deal of the game's start: " + bytes);
+             }
+             // Space: the star goes and the plane climbs the runway.
+             Play climb;
+             climb.press(vk::Space, 4000);
+             Frames frames(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
+             std::vector<int> altitudes;
+             for (const harness::Screen& s : climb.screens()) {
+                 scene::Form form;
+                 form.components = s.components;
+                 if (!form.ImageL().visible) continue;
+                 altitudes.push_back(400 - form.ImageL().top);
+                 frames.add("the climb at altitude " + std::to_string(altitudes.back()),
+                            painter.paint(s.components));
+             }
+             t.desk.tap("space");
+             const int from = altitudes.front();
+             t.waitForFrame(frames, "the plane five pixels up the runway", 5,
+                            [&](std::size_t i) -> Seen {
+                                if (altitudes[i] >= from + 5) return harness::fine();
+                                return frames.name(i);
+                            });
+             // Left: off the track, fifteen errors, then the landing box;
+             // Enter closes it and the tree shows.
+             t.desk.tap("Left");
+             t.waitForBox(kLandingBox, 45);
+             t.desk.tap("Return");
+             t.waitForBoxGone(kLandingBox);
+             Play landed;
+             landed.press(vk::Left, 60000);
+             t.waitForScene(landed.now(), "the tree with its baubles covered");
+             // The keyboard is the game's again: F3 writes the file anew.
+             fs::remove(t.symbolFile());
+             t.desk.tap("F3");
+             t.waitForFile(t.symbolFile(), 5, "string.txt written by F3 after the landing box");
+             // The close button of the window's title bar ends the game.
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(10);
+         }},
+        {"scale2",
+         [](WaylandTest& t) {
+             // On an output scaled 200 %, every pixel of the scene is a square
+             // of 2 x 2 screen pixels, and the scene is the start scene.
+             if (t.scale != 2) throw Failure("run with WF_WESTON_SCALE=2");
+             startPlaying(t);
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(10);
+         }},
+        {"no-window",
+         [](WaylandTest& t) {
+             // Told to use a driver without a screen, the game says so and ends.
+             t.start({"SDL_VIDEODRIVER=dummy"});
+             if (const int rc = t.game->waitForExit(10); rc != 0) {
+                 throw Failure("exit code " + std::to_string(rc) + " with the dummy driver");
+             }
+             expectSaid(t, "cannot show a window: the video driver \"dummy\" has no screen");
+             // A compositor that does not answer: the game gives up within seconds.
+             const pid_t weston = numberFrom("WF_WESTON_PID", 0);
+             if (weston <= 0 || kill(weston, SIGSTOP) != 0) throw Failure("cannot stop Weston");
+             struct Resume {
+                 pid_t pid;
+                 ~Resume() { kill(pid, SIGCONT); }
+             } resume{weston};
+             const long long from = harness::nowMs();
+             t.start();
+             if (const int rc = t.game->waitForExit(30); rc != 0) {
+                 throw Failure("exit code " + std::to_string(rc) +
+                               " with a compositor that does not answer");
+             }
+             const long long took = harness::nowMs() - from;
+             expectSaid(t, "cannot show a window: the window system did not answer within");
+             if (took >= 8000) {
+                 throw Failure("the game took " + std::to_string(took) + " ms to give up");
+             }
+         }},
+        {"enter-f2-in-last-pause",
+         [](WaylandTest& t) {
+             // Enter and F2 typed in the pause before the landing box: the
+             // box takes Enter, which closes it, and the game gets F2, which
+             // starts the help replay of the deal.
+             startPlaying(t);
+             t.typeInLastPause({"Return", "F2"});
+             // The deal is the start second's: the replay of each second
+             // the game may have started in.
+             Frames replay(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
+             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+                 Play play(seed);
+                 play.press(vk::Left, 60000);
+                 const std::size_t before = play.pauses().size();
+                 play.press(vk::F2);
+                 for (std::size_t i = before; i < play.pauses().size(); ++i) {
+                     replay.add("pair " + std::to_string(i - before + 1) +
+                                    " of the replay of second " + std::to_string(seed),
+                                painter.paint(play.pauses()[i].components));
+                 }
+             }
+             t.waitForFrame(replay, "the help replay after the landing box", 8);
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(40);
+         }},
+    };
+    for (const Box* box : {&kIntroBox, &kLandingBox, &kErrorBox}) {
+        const std::string name = box == &kIntroBox     ? "intro"
+                                 : box == &kLandingBox ? "landing"
+                                                       : "error";
+        for (const char* way : {"enter", "escape", "space", "ok", "close"}) {
+            all["box-" + name + "-" + way] = [box, way](WaylandTest& t) {
+                boxClosed(t, *box, way);
+            };
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::map<std::string, Case> all = cases();
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const auto& [name, run] : all) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s CASE GAME OUTPUT-DIR | --list\n", argv[0]);
+        return 2;
+    }
+    const std::string name = argv[1];
+    const auto found = all.find(name);
+    if (found == all.end()) {
+        std::fprintf(stderr, "unknown case %s\n", name.c_str());
+        return 2;
+    }
+    std::unique_ptr<WaylandTest> test;
+    try {
+        test = std::make_unique<WaylandTest>(name, argv[2], argv[3]);
+        found->second(*test);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
+        if (test && test->game) {
+            std::fprintf(stderr, "  the game: %s\n", test->game->state().c_str());
+            std::istringstream out(test->gameOutput());
+            for (std::string line; std::getline(out, line);)
+                std::fprintf(stderr, "  game: %s\n", line.c_str());
+        }
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "  Wayland display %s\n", display ? display : "(none)");
+        return 1;
+    }
+    std::printf("ok (%s)\n", name.c_str());
+    return 0;
+}
