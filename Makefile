@@ -126,7 +126,7 @@ bench-window-wayland: deps-test build
 
 # The README's pictures of the two phases, taken from the real game under Xvfb.
 screenshots: deps-test build
-	scripts/screenshots.sh $(BUILD)/weihnachtsflug docs
+	scripts/screenshots.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz $(WIN_BUILD) build-web build-dist dist

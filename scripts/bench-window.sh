@@ -27,35 +27,34 @@ fail() {
     echo "$0: $*" >&2
     exit 1
 }
-source "$root/scripts/xwindow.sh"
-source "$root/scripts/screen.sh"
+tool=$build/tests/desktop/window_tool
+[ -x "$tool" ] || { echo "$0: $tool is missing (make build)" >&2; exit 2; }
 wayland=
 if [ "${2:-}" = wayland ]; then
     wayland=yes
     [ -n "${WAYLAND_DISPLAY:-}" ] || exec "$root/scripts/with-weston.sh" "$0" "$build" wayland
-else
-    inside_xvfb "$0" "$build"
+elif [ -z "${WF_XVFB_PID:-}" ]; then
+    exec "$root/scripts/with-xvfb.sh" "$0" "$build"
 fi
 
-# The introduction box, closed with Enter, then the window: its X id in w.
-# Under Wayland the box and the window are found in screenshots.
+# The introduction box, closed with Enter, then the window showing the start
+# scene (on X11 its id in w); the window tests' harness waits and looks.
 open_window() {
-    if [ -n "$wayland" ]; then
-        wait_box
-        xdotool key Return
-        wait_box_gone
-        wait_start_scene
-    else
-        wait_for_window Anflug >/dev/null
-        xdotool key Return
-        w=$(wait_for_window "von Tovald Brennhag")
-        wait_until -m "the game's first picture" first_picture "$w"
-    fi
+    w=$("$tool" open ${wayland:+wayland}) || fail "the game's window did not open"
 }
 
 idle_seconds=${WF_BENCH_IDLE_SECONDS:-60}
 timer_seconds=${WF_BENCH_TIMER_SECONDS:-120}
-make_scratch
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 # CPU seconds (user and system) of process $1 so far.
 cpu_seconds() {
@@ -106,13 +105,8 @@ echo "== window_bench: all three timers for ${timer_seconds} s, then a pause off
 "${run[@]}" "$bench" "$timer_seconds" >"$work/bench.out" 2>&1 &
 game_pid=$!
 open_window
-# Space starts the climb; once the plane shows, Left starts the drift timers too.
-xdotool key space
-if [ -n "$wayland" ]; then
-    sleep 0.5  # under Weston the plane is not looked for: a fixed start of the climb
-else
-    wait_until -m "the plane on the runway" shot_shows "$w" has_colour 9F9F9F 200x541+0+0
-fi
+# Space starts the climb; once the plane climbs, Left starts the drift timers too.
+"$tool" climb ${wayland:+wayland} || fail "the plane did not climb"
 xdotool key Left
 rc=0
 wait "$game_pid" || rc=$?

@@ -203,28 +203,10 @@ class WaylandTest {
             game.get());
     }
 
-    // The pauses of the flight turned off the track by Left at once: frame
-    // k is the screen in the pause of error k + 1; the fifteenth ends in the
-    // landing box.
-    Frames offTrackPauses() {
-        Play play;
-        play.press(vk::Left, 60000);
-        if (play.boxes().size() != 2 || play.errorCount() != 15) {
-            throw Failure("the headless flight did not land at the fifteenth error");
-        }
-        Frames pauses(kWidth, kHeight, weston.pointerOn(client));
-        harness::Painter painter(kWidth, kHeight);
-        for (const harness::Screen& s : play.pauses()) {
-            pauses.add("the pause of error " + std::to_string(s.errorCount),
-                       painter.paint(s.components));
-        }
-        return pauses;
-    }
-
     // Left at once, then `keys` typed in the pause of the fifteenth error,
     // which ends in the landing box.
     void typeInLastPause(const std::vector<std::string>& keys) {
-        const Frames pauses = offTrackPauses();
+        const Frames pauses = harness::offTrackPauses(kWidth, kHeight, weston.pointerOn(client));
         const PixelBuffer landing = boxPicture(kLandingBox).face;
         desk.tap("Left");
         waitForFrame(
@@ -378,25 +360,15 @@ std::map<std::string, Case> cases() {
                  throw Failure("string.txt holds no deal of the game's start: " + bytes);
              }
              // Space: the star goes and the plane climbs the runway.
-             Play climb;
-             climb.press(vk::Space, 4000);
-             Frames frames(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
-             std::vector<int> altitudes;
-             for (const harness::Screen& s : climb.screens()) {
-                 scene::Form form;
-                 form.components = s.components;
-                 if (!form.ImageL().visible) continue;
-                 altitudes.push_back(400 - form.ImageL().top);
-                 frames.add("the climb at altitude " + std::to_string(altitudes.back()),
-                            painter.paint(s.components));
-             }
+             const harness::Climb climb = harness::climbFrames(
+                 WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
              t.desk.tap("space");
-             const int from = altitudes.front();
-             t.waitForFrame(frames, "the plane five pixels up the runway", 5,
+             t.waitForFrame(climb.frames, "the plane five pixels up the runway", 5,
                             [&](std::size_t i) -> Seen {
-                                if (altitudes[i] >= from + 5) return harness::fine();
-                                return frames.name(i);
+                                if (climb.altitudes[i] >= climb.altitudes.front() + 5) {
+                                    return harness::fine();
+                                }
+                                return climb.frames.name(i);
                             });
              // Left: off the track, fifteen errors, then the landing box;
              // Enter closes it and the tree shows.
@@ -460,19 +432,9 @@ std::map<std::string, Case> cases() {
              t.typeInLastPause({"Return", "F2"});
              // The deal is the start second's: the replay of each second
              // the game may have started in.
-             Frames replay(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
-             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-                 Play play(seed);
-                 play.press(vk::Left, 60000);
-                 const std::size_t before = play.pauses().size();
-                 play.press(vk::F2);
-                 for (std::size_t i = before; i < play.pauses().size(); ++i) {
-                     replay.add("pair " + std::to_string(i - before + 1) +
-                                    " of the replay of second " + std::to_string(seed),
-                                painter.paint(play.pauses()[i].components));
-                 }
-             }
+             const Frames replay =
+                 harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
+                                       t.seededTo + 1, t.weston.pointerOn(t.client));
              t.waitForFrame(replay, "the help replay after the landing box", 8);
              t.weston.clickCloseButton(t.client);
              t.expectExitZero(40);

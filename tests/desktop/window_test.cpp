@@ -430,6 +430,18 @@ void expectFocus(WindowTest& t, Window w) {
     });
 }
 
+// Where WF_WM_CLASS names the class a desktop entry expects of the game's
+// windows (StartupWMClass), both names of WM_CLASS are it.
+void expectClass(WindowTest& t, Window w) {
+    const char* wanted = std::getenv("WF_WM_CLASS");
+    if (wanted == nullptr) return;
+    const auto names = t.desk.windowClass(w);
+    if (names[0] != wanted || names[1] != wanted) {
+        throw Failure("the window's class is \"" + names[0] + "\", \"" + names[1] + "\", not " +
+                      wanted);
+    }
+}
+
 void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox) {
     t.start();
     const Window box = t.waitForIntro();
@@ -439,6 +451,7 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
         return "the game window is shown";
     });
     t.expectBox(box, texts::kIntroduction, false, "the introduction box");
+    expectClass(t, box);
     closeBox(box);
     t.desk.waitForGone(kBox, 10, t.game.get());
     const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
@@ -446,6 +459,7 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectShows(w, WindowTest::startScene(), "the start scene");
     expectPlacedWindow(t, w);
     expectIcon(t, w);
+    expectClass(t, w);
     expectFocus(t, w);
     t.close(w);
     t.expectExitZero(10);

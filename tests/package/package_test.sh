@@ -6,14 +6,14 @@
 # unpacked package in a private X server. Also checks a plain installation
 # with a prefix and DESTDIR.
 # Runs under scripts/with-xvfb.sh.
-# Usage: package_test.sh BUILD-DIR SOURCE-DIR CLOSER
-#   CLOSER WINDOW-ID asks a window to close as a window manager's close button does.
+# Usage: package_test.sh BUILD-DIR SOURCE-DIR WINDOW-TEST
+#   WINDOW-TEST is tests/desktop/window_test, which plays the program.
 set -euo pipefail
 build=$1
 source_dir=$2
-closer=$3
-source "$source_dir/scripts/xwindow.sh"
-make_scratch
+window_test=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -152,19 +152,9 @@ done
 grep -qx "Exec=/opt/wf/games/weihnachtsflug" "$work/destdir/opt/wf/share/applications/$app_id.desktop" ||
     fail "the installed desktop entry does not start /opt/wf/games/weihnachtsflug"
 
-# The unpacked program shows its introduction box, then its window, and
-# ends with exit code 0 when both are asked to close.
-start_game "$root/usr/games/weihnachtsflug"
-box=$(wait_for_window Anflug)
-[ "$(xprop -id "$box" WM_CLASS)" = "WM_CLASS(STRING) = \"$(entry StartupWMClass)\", \"$(entry StartupWMClass)\"" ] ||
-    fail "the window class ($(xprop -id "$box" WM_CLASS)) is not StartupWMClass=$(entry StartupWMClass)"
-"$closer" "$box"
-wait_for_window_gone Anflug
-w=$(wait_for_window "von Tovald Brennhag")
-"$closer" "$w"
-wait_until -t 10 -m "the game to end" game_ended
-rc=0
-wait "$game_pid" || rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+# The unpacked program plays as the build's does (the window tests' case
+# intro-close): the introduction box, then its window, both closed by their
+# close buttons, exit code 0; and its windows' class is the desktop entry's.
+WF_WM_CLASS=$(entry StartupWMClass) "$window_test" intro-close "$root/usr/games/weihnachtsflug" \
+    "$work/pictures" || fail "the unpacked program (pictures kept in $work/pictures)"
 echo "ok: $(basename "$deb")"

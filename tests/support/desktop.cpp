@@ -482,6 +482,15 @@ std::optional<Window> Desktop::transientFor(Window window) {
     return owner;
 }
 
+std::array<std::string, 2> Desktop::windowClass(Window window) {
+    XClassHint hint{};
+    std::array<std::string, 2> names;
+    if (XGetClassHint(display_, window, &hint) == 0) return names;
+    if (hint.res_name != nullptr) names[0] = hint.res_name, XFree(hint.res_name);
+    if (hint.res_class != nullptr) names[1] = hint.res_class, XFree(hint.res_class);
+    return names;
+}
+
 std::array<int, 4> Desktop::sizeHints(Window window) {
     XSizeHints hints{};
     long supplied = 0;

@@ -136,6 +136,8 @@ class Desktop {
     std::vector<std::string> atoms(Window window, std::string_view property);
     std::vector<long> cardinals(Window window, std::string_view property);
     std::optional<Window> transientFor(Window window);
+    // WM_CLASS: the instance name and the class name, empty if not set.
+    std::array<std::string, 2> windowClass(Window window);
     // WM_NORMAL_HINTS: min and max size, if given (0 when not).
     std::array<int, 4> sizeHints(Window window);
 

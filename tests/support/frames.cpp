@@ -376,4 +376,56 @@ std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t fro
     return std::nullopt;
 }
 
+// --- Frames of the game's moments -------------------------------------------
+
+Climb climbFrames(int width, int height, const std::vector<scene::Rect>& ignore, int ms) {
+    Play play;
+    play.press(scene::vk::Space, ms);
+    Painter painter(width, height);
+    Climb climb{Frames(width, height, ignore), {}};
+    for (const Screen& s : play.screens()) {
+        scene::Form form;
+        form.components = s.components;
+        if (!form.ImageL().visible) continue;
+        const int altitude = 400 - form.ImageL().top;
+        climb.frames.add("the climb at altitude " + std::to_string(altitude),
+                         painter.paint(s.components));
+        climb.altitudes.push_back(altitude);
+    }
+    return climb;
+}
+
+Frames offTrackPauses(int width, int height, const std::vector<scene::Rect>& ignore) {
+    Play play;
+    play.press(scene::vk::Left, 60000);
+    if (play.boxes().size() != 2 || play.errorCount() != 15) {
+        throw std::logic_error("the headless flight did not land at the fifteenth error");
+    }
+    Painter painter(width, height);
+    Frames pauses(width, height, ignore);
+    for (const Screen& s : play.pauses()) {
+        pauses.add("the pause of error " + std::to_string(s.errorCount),
+                   painter.paint(s.components));
+    }
+    return pauses;
+}
+
+Frames replayFrames(int width, int height, std::int64_t from, std::int64_t to,
+                    const std::vector<scene::Rect>& ignore) {
+    Painter painter(width, height);
+    Frames replay(width, height, ignore);
+    for (std::int64_t seed = from; seed <= to; ++seed) {
+        Play play(seed);
+        play.press(scene::vk::Left, 60000);
+        const std::size_t before = play.pauses().size();
+        play.press(scene::vk::F2);
+        for (std::size_t i = before; i < play.pauses().size(); ++i) {
+            replay.add("pair " + std::to_string(i - before + 1) + " of the replay of second " +
+                           std::to_string(seed),
+                       painter.paint(play.pauses()[i].components));
+        }
+    }
+    return replay;
+}
+
 }  // namespace harness

@@ -147,6 +147,27 @@ class Play {
     std::unique_ptr<Parts> parts_;
 };
 
+// --- Frames of the game's moments, for the window's size -------------------
+
+// The climb after the space bar, `ms` milliseconds of it: frame i shows the
+// plane at altitudes[i].
+struct Climb {
+    Frames frames;
+    std::vector<int> altitudes;
+};
+Climb climbFrames(int width, int height, const std::vector<scene::Rect>& ignore = {},
+                  int ms = 4000);
+
+// The flight turned off the track by Left at once: every tick is an error
+// with its pause, and the fifteenth ends in the landing box. Frame k is the
+// screen in the pause of error k + 1.
+Frames offTrackPauses(int width, int height, const std::vector<scene::Rect>& ignore = {});
+
+// The help replay (F2) after that landing, for each deal of the calendar
+// seconds [from, to]: one frame per pair shown.
+Frames replayFrames(int width, int height, std::int64_t from, std::int64_t to,
+                    const std::vector<scene::Rect>& ignore = {});
+
 // The seed among [from, to] whose deal writes `symbolFile`, if one does.
 std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from, std::int64_t to);
 
