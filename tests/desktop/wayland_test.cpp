@@ -329,6 +329,60 @@ void expectSaid(WaylandTest& t, const std::string& words) {
     }
 }
 
+// SDL's event log (SDL_EVENT_LOGGING=1) in the game's output: the keys the
+// game's window got, by scancode.
+class SdlLog {
+  public:
+    explicit SdlLog(WaylandTest& t) : t_(t) {}
+
+    // The game's window: Left went down in it.
+    std::string window() const {
+        const std::string out = t_.gameOutput();
+        const std::size_t at = out.find("repeat=false scancode=80 ");
+        const std::size_t line = out.rfind("SDL_KEYDOWN", at);
+        const std::size_t id = out.find("windowid=", line);
+        if (at == std::string::npos || line == std::string::npos || id > at) {
+            throw Failure("no Left in SDL's event log");
+        }
+        return out.substr(id, out.find(' ', id) - id);
+    }
+    // How many presses (or repeats) of `scancode` the game's window got.
+    int presses(int scancode, bool repeat) const {
+        const std::string w = window();
+        std::istringstream out(t_.gameOutput());
+        int n = 0;
+        for (std::string line; std::getline(out, line);) {
+            if (line.find("SDL_KEYDOWN") != std::string::npos &&
+                line.find(w + " ") != std::string::npos &&
+                line.find(std::string("repeat=") + (repeat ? "true" : "false") +
+                          " scancode=" + std::to_string(scancode) + " ") != std::string::npos) {
+                ++n;
+            }
+        }
+        return n;
+    }
+    void waitForRelease(int scancode) const {
+        harness::waitFor(
+            "the release of scancode " + std::to_string(scancode) + " in the game's window", 5,
+            [&]() -> Seen {
+                const std::string w = window();
+                std::istringstream out(t_.gameOutput());
+                for (std::string line; std::getline(out, line);) {
+                    if (line.find("SDL_KEYUP") != std::string::npos &&
+                        line.find(w + " ") != std::string::npos &&
+                        line.find(" scancode=" + std::to_string(scancode) + " ") !=
+                            std::string::npos) {
+                        return harness::fine();
+                    }
+                }
+                return "no such release in SDL's event log";
+            });
+    }
+
+  private:
+    WaylandTest& t_;
+};
+
 using Case = std::function<void(WaylandTest&)>;
 
 std::map<std::string, Case> cases() {
@@ -422,6 +476,92 @@ std::map<std::string, Case> cases() {
              if (took >= 8000) {
                  throw Failure("the game took " + std::to_string(took) + " ms to give up");
              }
+         }},
+        {"space-held-into-box",
+         [](WaylandTest& t) {
+             // Space pressed in the pause of the fifteenth error and held:
+             // the landing box takes the keyboard with the key down, and the
+             // release SDL makes up as the game's window loses it is not the
+             // player's, so the box stays open; F2 typed meanwhile is the
+             // box's, not a help. The real release comes to the box and
+             // closes it.
+             startPlaying(t);
+             t.typeInLastPause({});
+             t.desk.press("space");
+             t.waitForBox(kLandingBox, 10);
+             t.desk.tap("F2");
+             const PixelBuffer landing =
+                 harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth()).face;
+             harness::holdFor("the landing box open while the space bar is held", 0.5,
+                              [&]() -> Seen {
+                                  if (t.weston.find(landing)) return harness::fine();
+                                  return "it has gone";
+                              });
+             t.desk.release("space");
+             t.waitForBoxGone(kLandingBox);
+             Play flight;
+             flight.press(vk::Left, 60000);
+             t.waitForScene(flight.now(), "the tree with its baubles covered");
+             // No help: the tree stays as it is.
+             Frames tree(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+             tree.add(
+                 "the tree",
+                 harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(flight.now()));
+             harness::holdFor("the tree without a help", 1, [&]() -> Seen {
+                 if (tree.find(t.weston.lookAt(t.client))) return harness::fine();
+                 return "the window shows something else";
+             });
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(10);
+         }},
+        {"enter-held-past-box",
+         [](WaylandTest& t) {
+             // Enter held down on the landing box closes it as it goes down
+             // and is still down when the game's window gets the keyboard
+             // back: its repeats there are the game's, each a key of the
+             // two-key entry, and its release comes to the window. SDL's
+             // event log tells how many repeats the window got; the game's
+             // picture after the key 1 tells that it handled each of them.
+             t.start({"SDL_EVENT_LOGGING=1"});
+             t.waitForBox(kIntroBox, 10);
+             t.desk.tap("Return");
+             t.waitForBoxGone(kIntroBox);
+             t.waitForScene(Play().now(), "the start scene");
+             t.desk.tap("Left");
+             t.waitForBox(kLandingBox, 45);
+             t.desk.press("Return");
+             Play flight;
+             flight.press(vk::Left, 60000);
+             t.waitForScene(flight.now(), "the tree with its baubles covered");
+             // Well past the keyboard's repeat delay.
+             std::this_thread::sleep_for(harness::Ms(1000));
+             t.desk.release("Return");
+             const SdlLog log(t);
+             log.waitForRelease(40);
+             if (log.presses(40, false) != 0) {
+                 throw Failure("an Enter the player did not press went to the game's window");
+             }
+             const int repeats = log.presses(40, true);
+             if (repeats == 0)
+                 throw Failure("no repeat of the held Enter came to the game's window");
+             // Each repeat a key of the two-key entry, then the key 1.
+             t.desk.tap("1");
+             Frames after(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
+             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+                 Play play(seed);
+                 play.press(vk::Left, 60000);
+                 for (int i = 0; i < repeats; ++i) play.press(vk::Return);
+                 play.press('1');
+                 after.add("the key 1 after " + std::to_string(repeats) +
+                               " repeats of Enter, the deal of second " + std::to_string(seed),
+                           painter.paint(play.now()));
+             }
+             t.waitForFrame(
+                 after, "the key 1 handled after " + std::to_string(repeats) + " repeats of Enter",
+                 5);
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(10);
          }},
         {"enter-f2-in-last-pause",
          [](WaylandTest& t) {
