@@ -7,8 +7,9 @@
 # by colours only they show. Weston runs with its defaults: a closing window
 # fades out, and the compositor goes on talking to it while it does.
 # Usage: wayland_test.sh CASE GAME
-#   CASE is play, scale2, no-window, enter-f2-in-last-pause, or box-BOX-WAY
-#   (BOX intro, landing or error; WAY enter, escape, space, ok or close).
+#   CASE is play, scale2, no-window, enter-f2-in-last-pause,
+#   space-held-into-box, enter-held-past-box, or box-BOX-WAY (BOX intro, landing or error; WAY
+#   enter, escape, space, ok or close).
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=scripts/xwindow.sh
@@ -122,6 +123,13 @@ wait_pairs_scene() {
 # fifteenth error, which ends in the landing box. Each look takes only the
 # left part of the client area, so that no pause goes by unseen.
 type_in_last_pause() {
+    wait_last_pause
+    xdotool key "$@"
+}
+
+# Steers off the track and returns in the pause of the fifteenth error (see
+# type_in_last_pause), for the caller's keys to follow at once.
+wait_last_pause() {
     local first='' star errors=0 deadline=$((SECONDS + 40)) start_star shot=$work/left.png
     [[ $CLIENT =~ \+([0-9]+)\+([0-9]+)$ ]]
     local region="400x541+${BASH_REMATCH[1]}+${BASH_REMATCH[2]}"
@@ -149,7 +157,6 @@ type_in_last_pause() {
         local dx=$((BASH_REMATCH[1] - x1)) dy=$((BASH_REMATCH[2] - y1))
         errors=$((1 + ${dx#-} + ${dy#-}))
     done
-    xdotool key "$@"
 }
 
 case "$case_name" in
@@ -198,6 +205,87 @@ case "$case_name" in
         # ... and the keys are its own again.
         xdotool key "${keys[@]}"
         expect_file 5 "$file"
+        click_close
+        expect_exit_zero 10
+        ;;
+    space-held-into-box)
+        # Space pressed in the pause of the fifteenth error and held: the
+        # landing box takes the keyboard with the key down, and the release
+        # SDL makes up as the game's window loses it is not the player's, so
+        # the box stays open; F2 typed meanwhile is the box's, not a help.
+        # The real release comes to the box and closes it.
+        start_game "$game"
+        wait_box
+        xdotool key Return
+        wait_box_gone
+        wait_start_scene start
+        wait_last_pause
+        xdotool keydown space
+        wait_box 10
+        xdotool key F2
+        sleep 0.5
+        shoot_screen
+        [ -n "$(screen_box 0078D7)" ] || fail "the box went while the space bar was held"
+        xdotool keyup space
+        wait_box_gone
+        wait_pairs_scene
+        # A help would show the first pair's first symbol in Label2 at once.
+        for _ in $(seq 10); do
+            shoot_screen
+            crop_client "$CLIENT" tree
+            [ -z "$(find_colour FFFFFF 64x20+456+20)" ] || fail "F2 typed into the box started a help"
+            sleep 0.1
+        done
+        click_close
+        expect_exit_zero 10
+        ;;
+    enter-held-past-box)
+        # Enter held down on the landing box closes it as it goes down and is
+        # still down when the game's window gets the keyboard back: its
+        # repeats there are the game's, each a key of the two-key entry, and
+        # its release comes to the window. SDL's event log counts the
+        # repeats; after an even count the symbol key 1 is a first key and
+        # shows its symbol in Label2, after an odd count a second key, which
+        # shows its symbol in Label3.
+        export SDL_EVENT_LOGGING=1
+        start_game "$game"
+        wait_box
+        xdotool key Return
+        wait_box_gone
+        wait_start_scene start
+        xdotool key Left
+        wait_box 45
+        xdotool keydown Return
+        wait_pairs_scene
+        sleep 1  # well past the keyboard's repeat delay
+        xdotool keyup Return
+        # The window's number: Left went down in it.
+        window=$(sed -n 's/.*SDL_KEYDOWN .*windowid=\([0-9]*\) .*repeat=false scancode=80 .*/\1/p' \
+            "$work/out" | head -n1)
+        [ -n "$window" ] || fail "no Left in SDL's event log"
+        in_window="windowid=$window state=pressed"
+        for _ in $(seq 50); do
+            grep -q "SDL_KEYUP .*windowid=$window .*scancode=40 " "$work/out" && break
+            sleep 0.1
+        done
+        grep -q "SDL_KEYUP .*windowid=$window .*scancode=40 " "$work/out" ||
+            fail "the release of Enter did not come to the game's window"
+        ! grep -q "SDL_KEYDOWN .*$in_window repeat=false scancode=40 " "$work/out" ||
+            fail "an Enter the player did not press went to the game's window"
+        repeats=$(grep -c "SDL_KEYDOWN .*$in_window repeat=true scancode=40 " "$work/out" || true)
+        [ "$repeats" -gt 0 ] || fail "no repeat of the held Enter came to the game's window"
+        if [ $((repeats % 2)) -eq 0 ]; then shows=456 empty=520; else shows=520 empty=456; fi
+        xdotool key 1
+        for _ in $(seq 50); do
+            shoot_screen
+            crop_client "$CLIENT" symbol
+            [ -n "$(find_colour FFFFFF "56x20+$shows+20")" ] && break
+            sleep 0.1
+        done
+        if [ -z "$(find_colour FFFFFF "56x20+$shows+20")" ] ||
+            [ -n "$(find_colour FFFFFF "56x20+$empty+20")" ]; then
+            fail "after $repeats repeats of Enter the symbol of 1 is not in the label at x=$shows alone"
+        fi
         click_close
         expect_exit_zero 10
         ;;
