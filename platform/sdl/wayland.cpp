@@ -176,8 +176,10 @@ struct HeldKeys {
     const KeyPlace* repeating = nullptr;
     Clock::time_point nextRepeat{};
 
+    // At most a repeat a millisecond, whatever the compositor says.
     Clock::duration period() const {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / rate;
+        const Clock::duration second = std::chrono::seconds(1);
+        return std::max<Clock::duration>(second / rate, std::chrono::milliseconds(1));
     }
 
     // Repeats `place`, held since `since`, from its next repeat after now on.
