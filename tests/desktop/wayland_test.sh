@@ -274,17 +274,18 @@ case "$case_name" in
             fail "an Enter the player did not press went to the game's window"
         repeats=$(grep -c "SDL_KEYDOWN .*$in_window repeat=true scancode=40 " "$work/out" || true)
         [ "$repeats" -gt 0 ] || fail "no repeat of the held Enter came to the game's window"
-        if [ $((repeats % 2)) -eq 0 ]; then shows=456 empty=520; else shows=520 empty=456; fi
+        # The labels overlap; a symbol fills only the left of its label.
+        label2=48x20+456+20 label3=64x20+512+20
+        if [ $((repeats % 2)) -eq 0 ]; then shows=$label2 empty=$label3; else shows=$label3 empty=$label2; fi
         xdotool key 1
         for _ in $(seq 50); do
             shoot_screen
             crop_client "$CLIENT" symbol
-            [ -n "$(find_colour FFFFFF "56x20+$shows+20")" ] && break
+            [ -n "$(find_colour FFFFFF "$shows")" ] && break
             sleep 0.1
         done
-        if [ -z "$(find_colour FFFFFF "56x20+$shows+20")" ] ||
-            [ -n "$(find_colour FFFFFF "56x20+$empty+20")" ]; then
-            fail "after $repeats repeats of Enter the symbol of 1 is not in the label at x=$shows alone"
+        if [ -z "$(find_colour FFFFFF "$shows")" ] || [ -n "$(find_colour FFFFFF "$empty")" ]; then
+            fail "after $repeats repeats of Enter the symbol of 1 is not in $shows alone"
         fi
         click_close
         expect_exit_zero 10
