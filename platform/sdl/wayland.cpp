@@ -284,9 +284,10 @@ void watchHeldKeys(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
     wl_display* display = info.info.wl.display;
-    // The seat and its keyboard are found on a queue of our own, so that
-    // nothing of SDL's is handled here; then they join SDL's queue, where the
-    // keyboard's events, the first ones included, are handled as SDL reads.
+    // The seat and its keyboard are found, and the keyboard's first events
+    // handled, on a queue of our own, so that nothing of SDL's is handled
+    // here; then they join SDL's queue, where the keyboard's events are
+    // handled as SDL reads.
     wl_event_queue* queue = wl_display_create_queue(display);
     if (queue == nullptr) return;
     auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
@@ -300,6 +301,7 @@ void watchHeldKeys(SDL_Window* window) {
             wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(held.seat), nullptr);
         }
         if (held.keyboard != nullptr) {
+            wl_display_roundtrip_queue(display, queue);  // the keyboard's repeats
             wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(held.keyboard), nullptr);
         }
         wl_registry_destroy(registry);
