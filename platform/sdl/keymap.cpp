@@ -126,8 +126,9 @@ KeyEvent keyEventOf(const SDL_KeyboardEvent& key) {
         // repeat; where the player let go while the keyboard moved, SDL
         // learns it from the X server when the next window gets the
         // keyboard, and lets go again. Elsewhere SDL learns nothing of the
-        // kind, and a key it took for held would swallow its next press, so
-        // there the box waits for the next Space.
+        // kind, and a key it took for held would swallow its next press; on
+        // Wayland the window that gets the keyboard is told which keys are
+        // down, and those are put back there (platform/sdl/wayland.h).
         const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key.keysym.scancode] = 1;
     }
     return {kind, virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0),

@@ -42,6 +42,14 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
     }
     if (window_ == nullptr) throw SdlError(sdl_texts::kCannotCreateWindow);
     id_ = SDL_GetWindowID(window_);
+#ifdef WF_WAYLAND
+    {
+        // From now on, in this window and in the boxes. It asks the
+        // compositor, which may not answer.
+        const ShowDeadline deadline("create the window");
+        watchHeldKeys(window_);
+    }
+#endif
     SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
     // The icon's pixels carry no alpha: SDL makes every pixel opaque.
     const assets::Image& icon = assets::icon();

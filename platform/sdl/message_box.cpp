@@ -165,6 +165,21 @@ class Box {
     bool focused_ = false;
 };
 
+// The next event, the repeats of a key held into a Wayland window included.
+bool waitEvent(SDL_Event& e) {
+#ifdef WF_WAYLAND
+    for (;;) {
+        SDL_PumpEvents();
+        pushHeldKeyRepeats();
+        const int timeout = heldKeyTimeout(-1);
+        if (SDL_WaitEventTimeout(&e, timeout) == 1) return true;
+        if (timeout < 0) return false;  // SDL failed to wait
+    }
+#else
+    return SDL_WaitEvent(&e) == 1;
+#endif
+}
+
 Uint32 windowOf(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -184,7 +199,7 @@ void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::
     if (router.boxOpen()) {
         Box box(fonts, owner, text, caption, style);
         SDL_Event e;
-        while (router.boxOpen() && SDL_WaitEvent(&e) == 1) {
+        while (router.boxOpen() && waitEvent(e)) {
             // SIGINT or SIGTERM: the box goes, and the game ends after the handler.
             if (e.type == SDL_QUIT) {
                 router.boxClosed();

@@ -16,6 +16,9 @@
 
 #include "platform/sdl/x11.h"
 #endif
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
 
 #include "platform/sdl/keymap.h"
 #include "scene/replace_file.h"
@@ -114,6 +117,9 @@ void SdlPlatform::handle(const SDL_Event& e) {
 
 void SdlPlatform::drain() {
     SDL_PumpEvents();
+#ifdef WF_WAYLAND
+    pushHeldKeyRepeats();
+#endif
     drainedAt_ = window_.updates();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
@@ -149,7 +155,10 @@ void SdlPlatform::sleepForEvents(std::optional<Time> until) {
     // SDL waits, in whole milliseconds: where a precise sleep follows, until
     // a little before the end.
     SDL_Event e;
-    const int timeout = until ? sdlTimeout(*until - kPreciseStretch - now()) : -1;
+    int timeout = until ? sdlTimeout(*until - kPreciseStretch - now()) : -1;
+#ifdef WF_WAYLAND
+    timeout = heldKeyTimeout(timeout);  // wakes for a held key's repeat
+#endif
     if (SDL_WaitEventTimeout(&e, timeout) == 1) handle(e);
     drain();
 }

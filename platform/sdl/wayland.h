@@ -29,4 +29,33 @@ namespace scene {
 // where SDL needs no libdecor (a compositor that draws title bars itself).
 void releaseShellRole(SDL_Window* window);
 
+// Keys held down when one of the game's windows gets the keyboard, as X11
+// hands them on and SDL 2.26 on Wayland does not. Wayland tells a window
+// that takes the keyboard which keys are down already; SDL ignores that
+// list, so such a key gets no repeats in its new window, and its release
+// is dropped there (SDL hands on only the releases of keys it holds down):
+// Enter held past the box it closed never repeats in the game's window,
+// and Space held into a box never closes it. Here the game listens to the
+// keyboard itself, beside SDL, on SDL's own connection and queue (SDL's
+// reading of the connection calls us): a key down when the keyboard comes is
+// marked held in SDL's record, so its real release comes through, and the
+// key the player pressed last, if it is among them, repeats at the
+// compositor's delay and rate, as SDL_KEYDOWN events with `repeat` set, in
+// the window that has the keyboard. Its repeats stop when it comes up, when
+// the window loses the keyboard, and when another key goes down (SDL then
+// repeats that one). A key SDL already holds down is left to SDL.
+//
+// watchHeldKeys starts listening, once, given any of the game's windows;
+// it does nothing on X11 or where the compositor offers no keyboard.
+void watchHeldKeys(SDL_Window* window);
+
+// The timeout, in milliseconds, for an SDL wait of `timeout` (-1: no limit)
+// that must end when the next repeat is due.
+int heldKeyTimeout(int timeout);
+
+// Puts the repeats that are due on SDL's queue. Called right after SDL has
+// read the window system's events, so that none comes after its key's
+// release.
+void pushHeldKeyRepeats();
+
 }  // namespace scene
