@@ -102,21 +102,25 @@ class WaylandTest {
 
     // Waits for `box` to show, its face exactly as the game draws it for
     // Weston's output; returns where its face is.
-    Rect waitForBox(const Box& box, double seconds) {
-        const harness::BoxPicture picture = boxPicture(box);
+    Rect waitForBox(const Box& box, double seconds, bool pressed = false) {
+        const harness::BoxPicture picture = boxPicture(box, pressed);
         Rect face;
         expectFound(box.what, seconds, picture.face, face);
         if (box.text == kIntroBox.text) seededTo = std::time(nullptr);
         return face;
     }
+    // Waits until the box shows nowhere, its OK button up or down.
     void waitForBoxGone(const Box& box) {
-        const harness::BoxPicture picture = boxPicture(box);
+        const PixelBuffer up = boxPicture(box).face;
+        const PixelBuffer down = boxPicture(box, true).face;
         harness::waitFor(
             std::string(box.what) + " gone", 10,
             [&]() -> Seen {
-                const auto at = weston.find(picture.face);
-                if (!at) return harness::fine();
-                return "it shows at " + str(*at);
+                const PixelBuffer seen = weston.look();
+                for (const PixelBuffer* face : {&up, &down}) {
+                    if (const auto at = weston.find(*face, seen)) return "it shows at " + str(*at);
+                }
+                return harness::fine();
             },
             game.get());
     }
@@ -227,8 +231,8 @@ class WaylandTest {
     static constexpr int kHeight = scene::Form::kHeight;
 
   private:
-    harness::BoxPicture boxPicture(const Box& box) const {
-        return harness::boxPicture(box.text, box.error, weston.logicalWidth());
+    harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {
+        return harness::boxPicture(box.text, box.error, weston.logicalWidth(), pressed);
     }
 
     void expectFound(std::string_view what, double seconds, const PixelBuffer& expected, Rect& at) {
@@ -487,11 +491,12 @@ std::map<std::string, Case> cases() {
              // closes it.
              startPlaying(t);
              t.typeInLastPause({});
+             // The box shows its OK button pressed while the space bar is down.
              t.desk.press("space");
-             t.waitForBox(kLandingBox, 10);
+             t.waitForBox(kLandingBox, 10, true);
              t.desk.tap("F2");
              const PixelBuffer landing =
-                 harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth()).face;
+                 harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth(), true).face;
              harness::holdFor("the landing box open while the space bar is held", 0.5,
                               [&]() -> Seen {
                                   if (t.weston.find(landing)) return harness::fine();

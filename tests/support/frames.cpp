@@ -34,7 +34,7 @@ const scene::PixelBuffer& Painter::paint(const scene::Components& screen) {
     return parts_->view.pixels();
 }
 
-BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth) {
+BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bool pressed) {
     // As the desktop's box lays itself out: six tenths of the screen, at least 200 pixels.
     scene::Fonts fonts;
     const scene::BoxStyle style{errorIcon};
@@ -42,7 +42,7 @@ BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth) {
         fonts, text, style,
         std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
     BoxPicture picture{scene::PixelBuffer(face.width(), face.height()), face.button()};
-    face.paint(picture.face, 0, 0, false);
+    face.paint(picture.face, 0, 0, pressed);
     return picture;
 }
 

@@ -38,7 +38,8 @@ struct BoxPicture {
     scene::PixelBuffer face;
     scene::Rect button;  // the OK button, relative to the face
 };
-BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth);
+// `pressed`: its OK button held down (by the space bar).
+BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bool pressed = false);
 
 // The pixels where `actual` and `expected` differ by more than `channel` in
 // a colour channel (0: exactly; a platform that is not pixel-exact states
