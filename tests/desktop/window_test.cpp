@@ -86,7 +86,7 @@ void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
 // After a box the keyboard is the game window's again.
 void expectFocus(WindowTest& t, Window w) {
     harness::waitFor("the keyboard back on the game window", 5, [&]() -> Seen {
-        const Window f = t.desk.focus();
+        const Window f = t.keyboardOn();
         if (f == w) return harness::fine();
         return "it is on window " + std::to_string(f);
     });

@@ -175,12 +175,22 @@ class WindowTest {
         harness::waitFor(
             "the keyboard on the box '" + caption + "'", 5,
             [&]() -> Seen {
-                const Window f = desk.focus();
+                const Window f = keyboardOn();
                 if (f == box) return harness::fine();
                 return "it is on window " + std::to_string(f);
             },
             game.get());
         return box;
+    }
+
+    // The window the keys typed now go to. Under Wine without a window
+    // manager nobody sets the X focus: the keys go to the Wine window under
+    // the pointer, and Wine hands them on to the window Windows has made
+    // active.
+    Window keyboardOn() {
+        const Window f = desk.focus();
+        if (f == 0 && wine && desk.keyboardFollowsPointer()) return desk.namedUnderPointer();
+        return f;
     }
 
     // Starts the game, closes the introduction with Enter and waits for the

@@ -433,19 +433,25 @@ std::vector<Window> Desktop::underPointer(Window top) {
     return chain;
 }
 
+bool Desktop::keyboardFollowsPointer() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused == PointerRoot;
+}
+
+Window Desktop::namedUnderPointer() {
+    Window named = 0;
+    for (const Window w : underPointer(DefaultRootWindow(display_)))
+        if (!nameOf(w).empty()) named = w;
+    return named;
+}
+
 Window Desktop::focus() {
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(display_, &focused, &revert);
-    if (focused == None) return 0;
-    if (focused == PointerRoot) {
-        // The keyboard follows the pointer (an X server's first setting, kept
-        // where no window manager sets the focus): the named window under it.
-        Window named = 0;
-        for (const Window w : underPointer(DefaultRootWindow(display_)))
-            if (!nameOf(w).empty()) named = w;
-        return named;
-    }
+    if (focused == None || focused == PointerRoot) return 0;
     // The focus may sit on a child of the client (SDL's input window) or on
     // the frame: the client is the named window on the way up or down.
     for (Window w = focused; w != 0;) {

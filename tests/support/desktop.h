@@ -154,9 +154,13 @@ class Desktop {
     // keys first; 0 if none.
     Window keyWindow();
     // The window that has the keyboard: the client window that holds the
-    // input focus or one of its ancestors' clients, or where the keyboard
-    // follows the pointer, the named window under it; 0 if none.
+    // input focus or one of its ancestors' clients; 0 if none.
     Window focus();
+    // Whether no window holds the focus and the keyboard goes to the window
+    // under the pointer (the X server's first setting, kept where no window
+    // manager sets the focus), and the named window under the pointer (0 if none).
+    bool keyboardFollowsPointer();
+    Window namedUnderPointer();
     // Minimises and restores the window (with a window manager), or hides
     // and shows it (without one), and gives it the keyboard again.
     void hideAndShow(Window window);
