@@ -58,12 +58,12 @@ windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
 
 # The Windows build under Wine in a private Xvfb: the package, the game in a
-# real window, its pictures against those the native renderer draws
-# ($(BUILD)/tests/desktop/window_frames), and the unit tests that run on
-# Windows too.
+# real window, driven by the native build's window test
+# ($(BUILD)/tests/desktop/window_test) with the native renderer's pictures,
+# and the unit tests that run on Windows too.
 windows-test: deps-test windows
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target window_frames
+	cmake --build --preset release --target window_test
 	cmake --build --preset windows
 	ctest --preset windows
 

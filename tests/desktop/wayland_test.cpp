@@ -96,7 +96,7 @@ class WaylandTest {
 
     void start(const std::vector<std::string>& environment = {}) {
         seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(game_, cwd().string(), (work_ / "out").string(),
+        game = std::make_unique<harness::Process>(std::vector<std::string>{game_}, cwd().string(), (work_ / "out").string(),
                                                   environment);
     }
 

@@ -10,376 +10,38 @@
 // watches for a stated time.
 //
 // Usage: window_test CASE GAME OUTPUT-DIR
-//   A failing comparison keeps its pictures in OUTPUT-DIR.
-#include <sys/stat.h>
-#include <unistd.h>
+//   A failing comparison keeps its pictures in OUTPUT-DIR. With WF_WINE set
+//   (tests/windows/with-wine.sh), GAME is the Windows game, run by Wine; the
+//   cases named wine-* are for it alone (wine_cases.cpp).
+#include "window_test.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <set>
-#include <sstream>
-#include <thread>
-
-#include "../support/desktop.h"
-#include "../support/frames.h"
 #include "assets/pictures.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
 
+namespace window_test {
 namespace {
 
-using harness::Failure;
-using harness::Frames;
-using harness::Play;
-using harness::Seen;
-using scene::PixelBuffer;
-using scene::Rect;
-namespace texts = scene::texts;
-namespace vk = scene::vk;
-namespace fs = std::filesystem;
-
-const std::string kMain(texts::kWindowCaption);
-const std::string kBox(texts::kBoxCaption);
-const std::string kErrorBox(texts::kProgramName);
-
-std::string str(const Rect& r) {
-    return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The climb after the space bar, frame by frame, with the plane's altitude.
-struct Climb {
-    Frames frames;
-    std::vector<int> altitudes;
-};
-
-class WindowTest {
-  public:
-    WindowTest(std::string name, std::string game, std::string output)
-        : name_(std::move(name)), game_(std::move(game)), output_(std::move(output)) {
-        char pattern[] = "/tmp/wf-window.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
-        work_ = pattern;
-        fs::create_directories(cwd());
-        fs::create_directories(output_);
-    }
-    ~WindowTest() {
-        game.reset();
-        std::error_code ignored;
-        fs::remove_all(work_, ignored);
-    }
-
-    harness::Desktop desk;
-    std::unique_ptr<harness::Process> game;
-
-    fs::path cwd() const { return work_ / "cwd"; }
-    fs::path symbolFile() const { return cwd() / std::string(texts::kSymbolFile); }
-    std::string gameOutput() const { return game ? game->output() : std::string(); }
-
-    // The calendar seconds the game may have seeded its deal with: from its
-    // start until its first box showed.
-    std::int64_t seededFrom = 0;
-    std::int64_t seededTo = 0;
-
-    void start(const std::vector<std::string>& environment = {}) {
-        seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(game_, cwd().string(), (work_ / "out").string(),
-                                                  environment);
-    }
-
-    Window waitForIntro() {
-        const Window box = waitForBox(kBox, 10);
-        seededTo = std::time(nullptr);
-        return box;
-    }
-
-    // Waits for a message box and for it to have the keyboard, as a player
-    // sees it before typing into it.
-    Window waitForBox(const std::string& caption, double seconds) {
-        const Window box = desk.waitForWindow(caption, seconds, game.get());
-        harness::waitFor(
-            "the keyboard on the box '" + caption + "'", 5,
-            [&]() -> Seen {
-                const Window f = desk.focus();
-                if (f == box) return harness::fine();
-                return "it is on window " + std::to_string(f);
-            },
-            game.get());
-        return box;
-    }
-
-    // Starts the game, closes the introduction with Enter and waits for the
-    // start scene in the game's window, with the pointer over it.
-    Window startPlaying() {
-        start();
-        waitForIntro();
-        desk.tap("Return");
-        const Window w = desk.waitForWindow(kMain, 10, game.get());
-        desk.pointerOver(w);
-        expectShows(w, startScene(), "the start scene");
-        return w;
-    }
-
-    // The picture the renderer draws for `screen` in the window's client area now.
-    PixelBuffer draw(Window w, const scene::Components& screen) {
-        const Rect area = desk.client(w);
-        return painter(area.w, area.h).paint(screen);
-    }
-    static scene::Components startScene() { return Play().now(); }
-
-    // Waits until the window shows `screen` exactly as the renderer draws it
-    // at the window's size of the moment (a window manager may still be
-    // fitting the window into its frame), outside `ignore` (client
-    // coordinates); on the deadline keeps the pictures.
-    void expectShows(Window w, const scene::Components& screen, const std::string& what,
-                     double seconds = 10, const std::vector<Rect>& ignore = {}) {
-        expectLook(
-            w, [&] { return draw(w, screen); }, what, seconds, ignore);
-    }
-    // The same for a picture of a fixed size (a box's face).
-    void expectPicture(Window w, const PixelBuffer& picture, const std::string& what) {
-        expectLook(w, [&] { return picture; }, what, 10, {});
-    }
-
-  private:
-    void expectLook(Window w, const std::function<PixelBuffer()>& expectedNow,
-                    const std::string& what, double seconds, const std::vector<Rect>& ignore) {
-        PixelBuffer last;
-        PixelBuffer expected;
-        try {
-            harness::waitFor(
-                what, seconds,
-                [&]() -> Seen {
-                    if (const Seen off = offScreen(w)) return off;
-                    expected = expectedNow();
-                    last = desk.lookAt(w);
-                    const harness::Difference d = harness::differ(last, expected, ignore);
-                    if (d.pixels == 0) return harness::fine();
-                    if (last.width != expected.width || last.height != expected.height) {
-                        return "a client area of " + std::to_string(last.width) + "x" +
-                               std::to_string(last.height) + ", expected " +
-                               std::to_string(expected.width) + "x" +
-                               std::to_string(expected.height);
-                    }
-                    return d.describe();
-                },
-                game.get());
-        } catch (const Failure& failure) {
-            throw Failure(std::string(failure.what()) + "; " + keep(what, last, expected, ignore));
-        }
-    }
-
-  public:
-    // Waits until the window shows one of `frames` that `wanted` accepts;
-    // returns its index and the moments around the look.
-    struct Found {
-        std::size_t frame;
-        long long from;
-        long long to;
-    };
-    Found waitForFrame(Window w, const Frames& frames, const std::string& what, double seconds,
-                       const std::function<Seen(std::size_t)>& wanted = nullptr,
-                       const std::function<void()>& besides = nullptr) {
-        if (frames.size() == 0) throw Failure("no frames to wait for " + what);
-        PixelBuffer last;
-        Found found{};
-        try {
-            harness::waitFor(
-                what, seconds,
-                [&]() -> Seen {
-                    if (besides) besides();
-                    if (const Seen off = offScreen(w)) return off;
-                    found.from = harness::nowMs();
-                    last = desk.lookAt(w);
-                    found.to = harness::nowMs();
-                    const std::optional<std::size_t> i = frames.find(last);
-                    if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
-                    found.frame = *i;
-                    return wanted ? wanted(*i) : harness::fine();
-                },
-                game.get());
-        } catch (const Failure& failure) {
-            const std::size_t near = frames.nearest(last);
-            throw Failure(std::string(failure.what()) + "; the nearest frame is " +
-                          frames.name(near) + "; " + keep(what, last, frames.picture(near), {}));
-        }
-        return found;
-    }
-
-    // The box's face as the box must show it.
-    void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
-        const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
-        expectPicture(box, picture.face, what);
-    }
-
-    // Asks the window to close: with a window manager by a click on its close
-    // button, without one as that button would.
-    void close(Window w) {
-        if (!desk.managed()) {
-            desk.requestClose(w);
-            return;
-        }
-        const auto extents = desk.frameExtents(w);
-        if (!extents) throw Failure("the window manager tells no frame extents");
-        const std::vector<std::string> actions = desk.atoms(w, "_NET_WM_ALLOWED_ACTIONS");
-        if (std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE") == actions.end()) {
-            throw Failure("the window manager offers no close button");
-        }
-        // The close button sits at the right end of the title bar.
-        const Rect frame = desk.frame(w);
-        const int title = static_cast<int>((*extents)[2]);
-        desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2,
-                   frame.y + title / 2);
-        // Back over the window, unless the game has already taken it away.
-        try {
-            desk.pointerOver(w);
-        } catch (const Failure&) {
-        }
-    }
-
-    // Waits for the game to end: exit code 0 and no sanitizer report.
-    void expectExitZero(double seconds) {
-        const int rc = game->waitForExit(seconds);
-        if (rc != 0) throw Failure("exit code " + std::to_string(rc));
-        const std::string out = game->output();
-        if (out.find("Sanitizer") != std::string::npos ||
-            out.find("runtime error") != std::string::npos) {
-            throw Failure("a sanitizer report");
-        }
-    }
-
-    void waitForFile(const fs::path& path, std::uintmax_t bytes, double seconds,
-                     const std::string& what) {
-        harness::waitFor(
-            what, seconds,
-            [&]() -> Seen {
-                std::error_code error;
-                const std::uintmax_t size = fs::file_size(path, error);
-                if (error) return "there is no file " + path.string();
-                if (size == bytes) return harness::fine();
-                return path.string() + " holds " + std::to_string(size) + " bytes";
-            },
-            game.get());
-    }
-
-    // The frames of the climb after the space bar, `ms` milliseconds of it,
-    // at the window's size now.
-    Climb climb(Window w, int ms = 4000) {
-        Play play;
-        play.press(vk::Space, ms);
-        const Rect area = desk.client(w);
-        Climb c{Frames(area.w, area.h), {}};
-        for (const harness::Screen& s : play.screens()) {
-            scene::Form form;
-            form.components = s.components;
-            if (!form.ImageL().visible) continue;
-            const int altitude = 400 - form.ImageL().top;
-            c.frames.add("the climb at altitude " + std::to_string(altitude),
-                         painter(area.w, area.h).paint(s.components));
-            c.altitudes.push_back(altitude);
-        }
-        return c;
-    }
-
-    // The flight turned off the track by Left at once: fifteen errors, each
-    // with its pause, then the landing box.
-    struct OffTrack {
-        std::unique_ptr<Play> play;
-        Frames pauses;  // frame k: the screen in the pause of error k + 1
-    };
-    OffTrack offTrack(Window w, std::int64_t seed = 0) {
-        auto play = std::make_unique<Play>(seed);
-        play->press(vk::Left, 60000);
-        if (play->boxes().size() != 2 || play->errorCount() != 15) {
-            throw Failure("the headless flight did not land at the fifteenth error");
-        }
-        const Rect area = desk.client(w);
-        Frames pauses(area.w, area.h);
-        for (const harness::Screen& s : play->pauses()) {
-            pauses.add("the pause of error " + std::to_string(s.errorCount),
-                       painter(area.w, area.h).paint(s.components));
-        }
-        return {std::move(play), std::move(pauses)};
-    }
-
-    // Left at once, then `key` typed in the pause of the fifteenth error,
-    // which ends in the landing box.
-    void lastPause(Window w, const std::vector<std::string>& keys) {
-        const OffTrack flight = offTrack(w);
-        desk.tap("Left");
-        waitForFrame(
-            w, flight.pauses, "the pause of the fifteenth error", 40,
-            [&](std::size_t i) -> Seen {
-                if (i == 14) return harness::fine();
-                return flight.pauses.name(i);
-            },
-            [&] {
-                if (desk.find(kBox)) throw Failure("the landing box came before the last pause");
-            });
-        desk.type(keys);
-    }
-
-    // The seed of the game's deal, from what F3 wrote.
-    std::int64_t seedFromExport(const std::string& bytes) {
-        const auto seed = harness::seedOf(bytes, seededFrom - 1, seededTo + 1);
-        if (!seed) {
-            throw Failure("string.txt holds no deal of the seconds " + std::to_string(seededFrom) +
-                          " to " + std::to_string(seededTo) + " (the game's start)");
-        }
-        return *seed;
-    }
-
-  private:
-    // A window that a window manager is still placing may stand partly off the screen.
-    Seen offScreen(Window w) {
-        const Rect area = desk.client(w);
-        if (scene::intersect(area, desk.screen()) == area) return harness::fine();
-        return "the window at " + str(area) + ", partly off the screen";
-    }
-
-    harness::Painter& painter(int w, int h) {
-        auto& p = painters_[{w, h}];
-        if (!p) p = std::make_unique<harness::Painter>(w, h);
-        return *p;
-    }
-
-    std::string keep(const std::string& what, const PixelBuffer& actual,
-                     const PixelBuffer& expected, const std::vector<Rect>& ignore) {
-        std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
-        std::replace_if(
-            file.begin(), file.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
-        return harness::keepPictures(output_, file, actual, expected, ignore);
-    }
-
-    std::string name_;
-    std::string game_;
-    std::string output_;
-    fs::path work_;
-    int kept_ = 0;
-    std::map<std::pair<int, int>, std::unique_ptr<harness::Painter>> painters_;
-};
-
 // The frame of the window (with a window manager) or the client area
-// (without one) is the 622 x 541 of the layout, centred on the screen.
+// (without one) is the 622 x 541 of the layout, centred on the screen; under
+// Wine that is the Windows window's size with its frame.
 void expectPlacedWindow(WindowTest& t, Window w) {
     const Rect screen = t.desk.screen();
     const Rect want{(screen.w - scene::Form::kWidth) / 2, (screen.h - scene::Form::kHeight) / 2,
                     scene::Form::kWidth, scene::Form::kHeight};
+    if (t.wine && !t.desk.managed()) {
+        // Under Wine the frame is Windows' own, which X does not show: the
+        // client area is what it leaves of the 622 x 541, with edges of one
+        // width at the sides and the bottom and the caption above.
+        const Rect c = t.desk.client(w);
+        const int left = c.x - want.x;
+        const int right = want.right() - c.right();
+        const int bottom = want.bottom() - c.bottom();
+        const int top = c.y - want.y;
+        if (left < 0 || left != right || left != bottom || top <= left) {
+            throw Failure("the client area " + str(c) + " is not that of the window " + str(want) +
+                          " with a Windows frame");
+        }
+        return;
+    }
     const Rect got = t.desk.managed() ? t.desk.frame(w) : t.desk.client(w);
     if (got != want) {
         throw Failure(std::string(t.desk.managed() ? "the frame" : "the window") + " is " +
@@ -424,7 +86,7 @@ void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
 // After a box the keyboard is the game window's again.
 void expectFocus(WindowTest& t, Window w) {
     harness::waitFor("the keyboard back on the game window", 5, [&]() -> Seen {
-        const Window f = t.desk.focus();
+        const Window f = t.keyboardOn();
         if (f == w) return harness::fine();
         return "it is on window " + std::to_string(f);
     });
@@ -465,10 +127,8 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectExitZero(10);
 }
 
-using Case = std::function<void(WindowTest&)>;
-
-const std::map<std::string, Case>& cases() {
-    static const std::map<std::string, Case> all{
+const Cases& cases() {
+    static const Cases all{
         {"intro-enter",
          [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }},
         {"intro-escape",
@@ -514,20 +174,7 @@ const std::map<std::string, Case>& cases() {
              const Window w = t.startPlaying();
              t.desk.tap("F3");
              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
-             const std::string bytes = readFile(t.symbolFile());
-             // 32 lines ended by CR LF, the 32 symbols, each once.
-             std::string symbols;
-             for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
-                 if (bytes.compare(at + 1, 2, "\r\n") != 0) {
-                     throw Failure("line " + std::to_string(at / 3 + 1) + " is not ended by CR LF");
-                 }
-                 symbols += bytes[at];
-             }
-             std::sort(symbols.begin(), symbols.end());
-             if (symbols != "123456789ABCDEFGHIJKLMNOPQRSTUVW") throw Failure("not the 32 symbols");
-             Play play(t.seedFromExport(bytes));
-             play.press(vk::F3);
-             if (bytes != play.symbolFile()) throw Failure("string.txt is not the deal");
+             t.expectDeal(t.symbolFile());
              t.close(w);
              t.expectExitZero(10);
          }},
@@ -814,25 +461,7 @@ const std::map<std::string, Case>& cases() {
              // game gets F2: the help replay of the deal.
              const Window w = t.startPlaying();
              t.lastPause(w, {"Return", "F2"});
-             // The deal is the start second's: the replay of each second the
-             // game may have started in.
-             const Rect area = t.desk.client(w);
-             Frames replay(area.w, area.h);
-             Frames after(area.w, area.h);
-             harness::Painter painter(area.w, area.h);
-             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-                 Play play(seed);
-                 play.press(vk::Left, 60000);
-                 const std::size_t before = play.pauses().size();
-                 play.press(vk::F2);
-                 for (std::size_t i = before; i < play.pauses().size(); ++i) {
-                     replay.add("pair " + std::to_string(i - before + 1) +
-                                    " of the replay of second " + std::to_string(seed),
-                                painter.paint(play.pauses()[i].components));
-                 }
-                 after.add("the tree after the replay of second " + std::to_string(seed),
-                           painter.paint(play.now()));
-             }
+             const auto [replay, after] = t.helpAfterLanding(w);
              t.waitForFrame(w, replay, "the help replay after the landing box", 5, nullptr, [&] {
                  if (t.desk.find(kBox)) throw Failure("the landing box showed");
              });
@@ -869,6 +498,72 @@ const std::map<std::string, Case>& cases() {
              });
              t.close(w);
              t.expectExitZero(10);
+         }},
+        {"enter-held",
+         [](WindowTest& t) {
+             // Enter pressed in the pause of the fifteenth error and held: its
+             // press closes the landing box as it opens, and the repeats the
+             // keyboard makes after it reach the game, each a key of the
+             // two-key entry. The presses the game's window got are counted
+             // beside it; the key is let go after an odd number of repeats
+             // (they come slowly here, for that), so F2 then is a second key,
+             // no help, and the next F2 a first key: the help replay. Had the
+             // repeats been lost, the first F2 would show the replay.
+             const Window w = t.startPlaying();
+             const auto flight = t.offTrack(w);
+             const Frames help = t.helpAfterLanding(w).replay;
+             const PixelBuffer tree = t.draw(w, flight.play->now());
+             const auto [delay, interval] = t.desk.repeatRate();
+             t.desk.setRepeatRate(delay, 200);
+             struct Restore {
+                 harness::Desktop& desk;
+                 unsigned delay, interval;
+                 ~Restore() {
+                     try {
+                         desk.setRepeatRate(delay, interval);
+                     } catch (const Failure&) {
+                     }
+                 }
+             } restore{t.desk, delay, interval};
+             t.lastPause(w, {});
+             const Window keys = t.desk.keyWindow();
+             if (keys == 0) throw Failure("no window of the game's takes keys");
+             harness::KeyPresses presses(keys);
+             t.desk.press("Return");
+             harness::waitFor(
+                 "the tree without a landing box", 4,
+                 [&]() -> Seen {
+                     if (t.desk.find(kBox)) throw Failure("the landing box showed");
+                     const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                     if (d.pixels == 0) return harness::fine();
+                     return d.describe();
+                 },
+                 t.game.get());
+             // The first press is the box's; then at least three repeats, an odd number.
+             harness::waitFor(
+                 "an odd number of repeats of Enter, at least three", 10,
+                 [&]() -> Seen {
+                     const int repeats = presses.count("Return") - 1;
+                     if (repeats >= 3 && repeats % 2 == 1) return harness::fine();
+                     return std::to_string(repeats) + " repeats";
+                 },
+                 t.game.get(), 5);
+             t.desk.release("Return");
+             const int repeats = presses.count("Return") - 1;
+             std::printf("Enter held past the landing box: %d repeats\n", repeats);
+             t.desk.tap("F2");
+             if (repeats % 2 == 1) {
+                 harness::holdFor(
+                     "the tree without a help replay (F2 a second key)", 1.5, [&]() -> Seen {
+                         const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                         if (d.pixels == 0) return harness::fine();
+                         return d.describe() + " (F2 was a first key)";
+                     });
+                 t.desk.tap("F2");
+             }
+             t.waitForFrame(w, help, "the help replay after F2 as a first key", 5);
+             t.close(w);
+             t.expectExitZero(40);
          }},
         {"box-dialog",
          [](WindowTest& t) {
@@ -931,11 +626,24 @@ const std::map<std::string, Case>& cases() {
     return all;
 }
 
+// Every case: those of any desktop, and those of the Windows game under Wine.
+const Cases& allCases() {
+    static const Cases all = [] {
+        Cases merged = cases();
+        merged.insert(wineCases().begin(), wineCases().end());
+        return merged;
+    }();
+    return all;
+}
+
 }  // namespace
+}  // namespace window_test
 
 int main(int argc, char** argv) {
+    using window_test::allCases;
+    using window_test::WindowTest;
     if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const auto& [name, run] : cases()) std::printf("%s\n", name.c_str());
+        for (const auto& [name, run] : allCases()) std::printf("%s\n", name.c_str());
         return 0;
     }
     if (argc != 4) {
@@ -943,8 +651,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = argv[1];
-    const auto found = cases().find(name);
-    if (found == cases().end()) {
+    const auto found = allCases().find(name);
+    if (found == allCases().end()) {
         std::fprintf(stderr, "unknown case %s\n", name.c_str());
         return 2;
     }

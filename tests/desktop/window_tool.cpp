@@ -174,7 +174,7 @@ void shots(const std::string& program, const fs::path& out) {
     fs::create_directories(out);
     GameWindow window(false);
     const std::int64_t from = std::time(nullptr);
-    harness::Process game(program, scratch.path.string(), (scratch.path / "out").string());
+    harness::Process game({program}, scratch.path.string(), (scratch.path / "out").string());
     window.open(&game);
     const std::int64_t to = std::time(nullptr);
     // The approach: the climb up the runway, the plane 110 pixels up.
@@ -224,7 +224,7 @@ std::string randomKey(std::mt19937& random) {
 int soak(const std::string& program, int minutes) {
     Scratch scratch;
     GameWindow window(false);
-    harness::Process game(program, scratch.path.string(), (scratch.path / "out").string());
+    harness::Process game({program}, scratch.path.string(), (scratch.path / "out").string());
     window.open(&game);
     window.desk.tap("space");
     const char* seed = std::getenv("WF_SOAK_SEED");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -41,11 +42,15 @@ long long nowMs() {
 
 // --- The process ------------------------------------------------------------
 
-Process::Process(const std::string& program, const std::string& workingDirectory,
+Process::Process(const std::vector<std::string>& command, const std::string& workingDirectory,
                  const std::string& outputFile, const std::vector<std::string>& environment)
     : outputFile_(outputFile) {
+    if (command.empty()) throw Failure("no program to start");
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
-    if (pid_ < 0) throw Failure("cannot start " + program);
+    if (pid_ < 0) throw Failure("cannot start " + command[0]);
     if (pid_ == 0) {
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || chdir(workingDirectory.c_str()) != 0) _exit(127);
@@ -60,7 +65,7 @@ Process::Process(const std::string& program, const std::string& workingDirectory
                 putenv(const_cast<char*>(entry.c_str()));
             }
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -203,7 +208,8 @@ bool Desktop::viewable(Window window) {
            attributes.map_state == IsViewable;
 }
 
-void Desktop::findIn(Window parent, std::string_view caption, std::optional<Window>& found) {
+void Desktop::findIn(Window parent, const std::function<bool(const std::string&)>& wanted,
+                     std::optional<Window>& found) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -212,10 +218,10 @@ void Desktop::findIn(Window parent, std::string_view caption, std::optional<Wind
     for (unsigned int i = count; i-- > 0 && !found;) {
         const Window child = children[i];
         if (!viewable(child)) continue;
-        if (nameOf(child) == caption) {
+        if (wanted(nameOf(child))) {
             found = child;
         } else {
-            findIn(child, caption, found);
+            findIn(child, wanted, found);
         }
     }
     if (children != nullptr) XFree(children);
@@ -223,9 +229,25 @@ void Desktop::findIn(Window parent, std::string_view caption, std::optional<Wind
 
 std::optional<Window> Desktop::find(std::string_view caption) {
     std::optional<Window> found;
-    findIn(DefaultRootWindow(display_), caption, found);
+    findIn(
+        DefaultRootWindow(display_), [&](const std::string& name) { return name == caption; },
+        found);
     if (found) names_[*found] = caption;
     return found;
+}
+
+std::vector<std::string> Desktop::shown() {
+    std::vector<std::string> names;
+    std::optional<Window> none;
+    // Collects every name and takes none, so the walk goes through the whole tree.
+    findIn(
+        DefaultRootWindow(display_),
+        [&](const std::string& name) {
+            if (!name.empty()) names.push_back(name);
+            return false;
+        },
+        none);
+    return names;
 }
 
 Window Desktop::waitForWindow(std::string_view caption, double seconds, Process* game) {
@@ -344,6 +366,19 @@ void Desktop::tap(std::string_view key) {
     sync();
 }
 
+std::pair<unsigned, unsigned> Desktop::repeatRate() {
+    unsigned delay = 0, interval = 0;
+    if (!XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval))
+        throw Failure("cannot read the keyboard's repeat rate");
+    return {delay, interval};
+}
+
+void Desktop::setRepeatRate(unsigned delayMs, unsigned intervalMs) {
+    if (!XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs, intervalMs))
+        throw Failure("cannot set the keyboard's repeat rate");
+    sync();
+}
+
 void Desktop::type(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         const KeyCode code = keycode(key);
@@ -384,6 +419,34 @@ void Desktop::requestClose(Window window) {
     sync();
 }
 
+std::vector<Window> Desktop::underPointer(Window top) {
+    std::vector<Window> chain{top};
+    for (Window w = top;;) {
+        Window root = 0, child = 0;
+        int rx = 0, ry = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(display_, w, &root, &child, &rx, &ry, &x, &y, &mask) || child == None)
+            break;
+        chain.push_back(child);
+        w = child;
+    }
+    return chain;
+}
+
+bool Desktop::keyboardFollowsPointer() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused == PointerRoot;
+}
+
+Window Desktop::namedUnderPointer() {
+    Window named = 0;
+    for (const Window w : underPointer(DefaultRootWindow(display_)))
+        if (!nameOf(w).empty()) named = w;
+    return named;
+}
+
 Window Desktop::focus() {
     Window focused = 0;
     int revert = 0;
@@ -402,6 +465,54 @@ Window Desktop::focus() {
         w = parent;
     }
     return focused;
+}
+
+Window Desktop::keyWindow() {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    if (focused == None) return 0;
+    // The server delivers a key to the deepest window under the pointer
+    // inside the focus window (the root, where the keyboard follows the
+    // pointer), or to the focus window, and from there up to the first
+    // window some program listens on for keys.
+    const std::vector<Window> chain =
+        underPointer(focused == PointerRoot ? DefaultRootWindow(display_) : focused);
+    for (auto w = chain.rbegin(); w != chain.rend(); ++w) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, *w, &attributes) != 0 &&
+            (attributes.all_event_masks & KeyPressMask) != 0) {
+            return *w;
+        }
+    }
+    return 0;
+}
+
+KeyPresses::KeyPresses(Window window) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) throw Failure("cannot open the X display");
+    XSetErrorHandler(ignoreXErrors);
+    // Repeats as presses, not as a release and a press each.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    if (!detectable) throw Failure("the X server cannot tell repeats from presses");
+    XSelectInput(display_, window, KeyPressMask);
+    XSync(display_, False);
+}
+
+KeyPresses::~KeyPresses() {
+    XCloseDisplay(display_);
+}
+
+int KeyPresses::count(std::string_view key) {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event{};
+        XNextEvent(display_, &event);
+        if (event.type == KeyPress) ++presses_[event.xkey.keycode];
+    }
+    const KeySym symbol = XStringToKeysym(std::string(key).c_str());
+    return presses_[XKeysymToKeycode(display_, symbol)];
 }
 
 void Desktop::hideAndShow(Window window) {

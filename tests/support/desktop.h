@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scene/pixel_buffer.h"
@@ -43,11 +44,12 @@ using Ms = std::chrono::milliseconds;
 // moments at which looks were taken.
 long long nowMs();
 
-// A program under test, started in its own working directory with its output
-// in a file. Killed when the object goes, if it still runs.
+// A program under test (`command`: the program and its arguments), started in
+// its own working directory with its output in a file. Killed when the object
+// goes, if it still runs.
 class Process {
   public:
-    Process(const std::string& program, const std::string& workingDirectory,
+    Process(const std::vector<std::string>& command, const std::string& workingDirectory,
             const std::string& outputFile, const std::vector<std::string>& environment = {});
     ~Process();
     Process(const Process&) = delete;
@@ -78,6 +80,23 @@ void waitFor(std::string_view what, double seconds, const std::function<Seen()>&
 // what it looks for every time (every 50 ms) until `seconds` have passed.
 void holdFor(std::string_view what, double seconds, const std::function<Seen()>& look);
 
+// Counts the key presses the server delivers to a window from now on, its
+// repeats included (each a press of its own), on a connection of its own that
+// listens beside the program that owns the window.
+class KeyPresses {
+  public:
+    explicit KeyPresses(Window window);
+    ~KeyPresses();
+    KeyPresses(const KeyPresses&) = delete;
+    KeyPresses& operator=(const KeyPresses&) = delete;
+    // The presses of `key` delivered so far (all the server has sent).
+    int count(std::string_view key);
+
+  private:
+    ::Display* display_ = nullptr;
+    std::map<unsigned, int> presses_;
+};
+
 class Desktop {
   public:
     // Connects to $DISPLAY; needs the XTEST extension.
@@ -94,6 +113,8 @@ class Desktop {
 
     // The viewable client window named exactly `caption` (UTF-8), if any.
     std::optional<Window> find(std::string_view caption);
+    // The names of the viewable windows that have one, topmost first.
+    std::vector<std::string> shown();
     Window waitForWindow(std::string_view caption, double seconds = 10, Process* game = nullptr);
     void waitForGone(std::string_view caption, double seconds = 10, Process* game = nullptr);
 
@@ -114,6 +135,10 @@ class Desktop {
     void press(std::string_view key);
     void release(std::string_view key);
     void tap(std::string_view key);
+    // The keyboard's repeats, made by the server: the delay before the first
+    // and the interval between them, in milliseconds.
+    std::pair<unsigned, unsigned> repeatRate();
+    void setRepeatRate(unsigned delayMs, unsigned intervalMs);
     void type(const std::vector<std::string>& keys);
 
     // The pointer: moved to, and clicked with the left button at, root (x, y).
@@ -124,9 +149,18 @@ class Desktop {
 
     // Asks the window to close as a window manager's close button does.
     void requestClose(Window window);
+    // The window that the keys go to: the window with the keyboard, or the
+    // one below it under the pointer, whichever a program listens on for
+    // keys first; 0 if none.
+    Window keyWindow();
     // The window that has the keyboard: the client window that holds the
     // input focus or one of its ancestors' clients; 0 if none.
     Window focus();
+    // Whether no window holds the focus and the keyboard goes to the window
+    // under the pointer (the X server's first setting, kept where no window
+    // manager sets the focus), and the named window under the pointer (0 if none).
+    bool keyboardFollowsPointer();
+    Window namedUnderPointer();
     // Minimises and restores the window (with a window manager), or hides
     // and shows it (without one), and gives it the keyboard again.
     void hideAndShow(Window window);
@@ -144,8 +178,12 @@ class Desktop {
   private:
     Atom atom(std::string_view name);
     std::string nameOf(Window window);
-    void findIn(Window parent, std::string_view caption, std::optional<Window>& found);
+    // The first viewable window below `parent` (topmost first) that `wanted` takes.
+    void findIn(Window parent, const std::function<bool(const std::string&)>& wanted,
+                std::optional<Window>& found);
     bool viewable(Window window);
+    // `top` and its descendants under the pointer, the deepest last.
+    std::vector<Window> underPointer(Window top);
     KeyCode keycode(std::string_view key);
     void sync();
 

@@ -138,6 +138,32 @@ scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale) {
     return big;
 }
 
+Shrunk shrink(const scene::PixelBuffer& look, int scale) {
+    Shrunk s;
+    if (scale < 1 || look.width % scale != 0 || look.height % scale != 0) {
+        s.uneven = "a look of " + std::to_string(look.width) + "x" + std::to_string(look.height) +
+                   ", not of whole " + std::to_string(scale) + "x" + std::to_string(scale) +
+                   " squares";
+        return s;
+    }
+    s.picture = scene::PixelBuffer(look.width / scale, look.height / scale);
+    long long off = 0;
+    for (int y = 0; y < look.height; ++y) {
+        const std::uint32_t* row = look.row(y);
+        const std::uint32_t* top = look.row(y - y % scale);
+        for (int x = 0; x < look.width; ++x) {
+            const std::uint32_t square = top[x - x % scale];
+            if (row[x] != square) ++off;
+            if (x % scale == 0 && y % scale == 0) s.picture.row(y / scale)[x / scale] = square;
+        }
+    }
+    if (off != 0) {
+        s.uneven = std::to_string(off) + " pixels differ from their " + std::to_string(scale) +
+                   "x" + std::to_string(scale) + " square's";
+    }
+    return s;
+}
+
 std::string keepPictures(const std::string& dir, const std::string& name,
                          const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
                          const std::vector<scene::Rect>& ignore, int channel) {

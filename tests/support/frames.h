@@ -65,6 +65,16 @@ std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
 // screen at that scale shows of it.
 scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale);
 
+// A look at a screen scaled by the whole `scale`, shrunk back to the game's
+// pixels: each scale x scale square of `look` becomes its top-left pixel.
+// `uneven` says, when a square is not of one colour or the look not of whole
+// squares, how many pixels differ from their square's; empty when none.
+struct Shrunk {
+    scene::PixelBuffer picture;
+    std::string uneven;
+};
+Shrunk shrink(const scene::PixelBuffer& look, int scale);
+
 // Writes DIR/NAME-actual.png, NAME-expected.png and NAME-difference.png (the
 // expected picture faded, differing pixels red, ignored ones blue) and
 // returns a sentence naming the three.

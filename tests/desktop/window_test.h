@@ -1,0 +1,535 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The game in a real window on an X server, as the window tests drive it:
+// started (the Linux game itself, or the Windows game under Wine), its boxes
+// and window awaited, their pictures compared with the renderer's, closed as
+// a player closes it. The cases of window_test.cpp and wine_cases.cpp share it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "../support/desktop.h"
+#include "../support/frames.h"
+#include "scene/keys.h"
+#include "scene/texts.h"
+
+namespace window_test {
+
+using harness::Failure;
+using harness::Frames;
+using harness::Play;
+using harness::Seen;
+using scene::PixelBuffer;
+using scene::Rect;
+namespace texts = scene::texts;
+namespace vk = scene::vk;
+namespace fs = std::filesystem;
+
+const std::string kMain(texts::kWindowCaption);
+const std::string kBox(texts::kBoxCaption);
+const std::string kErrorBox(texts::kProgramName);
+
+inline std::string str(const Rect& r) {
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The climb after the space bar, frame by frame, with the plane's altitude.
+struct Climb {
+    Frames frames;
+    std::vector<int> altitudes;
+};
+
+// The Windows game is run by Wine when WF_WINE names Wine's loader (wine64):
+// tests/windows/with-wine.sh sets it, with the prefix and home folder Wine
+// runs in, and ends Wine's server afterwards.
+struct Wine {
+    std::string loader;
+    // Its server, beside it.
+    std::string server() const { return (fs::path(loader).parent_path() / "wineserver").string(); }
+};
+inline std::optional<Wine> wineFromEnvironment() {
+    const char* loader = std::getenv("WF_WINE");
+    if (loader == nullptr || *loader == '\0') return std::nullopt;
+    return Wine{loader};
+}
+
+// What a helper program (not the game) wrote and its exit code.
+struct Ran {
+    int exitCode = 0;
+    std::string output;
+};
+
+class WindowTest {
+  public:
+    WindowTest(std::string name, std::string game, std::string output)
+        : wine(wineFromEnvironment()),
+          name_(std::move(name)),
+          game_(std::move(game)),
+          output_(std::move(output)) {
+        char pattern[] = "/tmp/wf-window.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
+        work_ = pattern;
+        fs::create_directories(cwd());
+        fs::create_directories(output_);
+    }
+    ~WindowTest() {
+        game.reset();
+        std::error_code ignored;
+        fs::remove_all(work_, ignored);
+    }
+
+    harness::Desktop desk;
+    std::unique_ptr<harness::Process> game;
+    const std::optional<Wine> wine;
+
+    // The command that runs the Windows program `program` under Wine, or
+    // the program itself natively.
+    std::vector<std::string> command(const std::string& program,
+                                     const std::vector<std::string>& arguments = {}) const {
+        std::vector<std::string> words;
+        if (wine) words.push_back(wine->loader);
+        words.push_back(program);
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return words;
+    }
+
+    // Runs a helper program to its end, in `directory` (the scratch folder
+    // if not given), up to `seconds`.
+    Ran run(const std::vector<std::string>& words, double seconds = 60,
+            const fs::path& directory = {}) {
+        const fs::path out = work_ / ("helper-" + std::to_string(++helpers_));
+        harness::Process helper(words, (directory.empty() ? work_ : directory).string(),
+                                out.string());
+        Ran ran;
+        try {
+            ran.exitCode = helper.waitForExit(seconds);
+        } catch (const Failure& failure) {
+            throw Failure(words[0] + (words.size() > 1 ? " " + words[1] : std::string()) + ": " +
+                          failure.what());
+        }
+        ran.output = helper.output();
+        return ran;
+    }
+
+    // Wine's first start on a display brings up its services: the game's
+    // first window may take a while.
+    double firstWindowSeconds() const { return wine ? 90 : 10; }
+
+    // The program given as GAME (the installer, in the installer's case).
+    const std::string& gamePath() const { return game_; }
+    fs::path cwd() const { return work_ / "cwd"; }
+    fs::path symbolFile() const { return cwd() / std::string(texts::kSymbolFile); }
+    std::string gameOutput() const { return game ? game->output() : std::string(); }
+
+    // The calendar seconds the game may have seeded its deal with: it seeds
+    // it as the introduction box closes, after its start and before its
+    // window shows (waitForMain).
+    std::int64_t seededFrom = 0;
+    std::int64_t seededTo = 0;
+
+    void start(const std::vector<std::string>& environment = {}) {
+        startIn(game_, cwd(), environment);
+    }
+    // The game `program` started in `directory`, as a shortcut starts it.
+    void startIn(const std::string& program, const fs::path& directory,
+                 const std::vector<std::string>& environment = {}) {
+        seededFrom = std::time(nullptr);
+        game = std::make_unique<harness::Process>(command(program), directory.string(),
+                                                  (work_ / "out").string(), environment);
+    }
+
+    // The game's window, after the introduction box.
+    Window waitForMain() {
+        const Window w = desk.waitForWindow(kMain, 10, game.get());
+        seededTo = std::time(nullptr);
+        return w;
+    }
+
+    Window waitForIntro() { return waitForBox(kBox, firstWindowSeconds()); }
+
+    // Waits for a message box and for it to have the keyboard, as a player
+    // sees it before typing into it.
+    Window waitForBox(const std::string& caption, double seconds) {
+        const Window box = desk.waitForWindow(caption, seconds, game.get());
+        harness::waitFor(
+            "the keyboard on the box '" + caption + "'", 5,
+            [&]() -> Seen {
+                const Window f = keyboardOn();
+                if (f == box) return harness::fine();
+                return "it is on window " + std::to_string(f);
+            },
+            game.get());
+        return box;
+    }
+
+    // The window the keys typed now go to. Under Wine without a window
+    // manager nobody sets the X focus: the keys go to the Wine window under
+    // the pointer, and Wine hands them on to the window Windows has made
+    // active.
+    Window keyboardOn() {
+        const Window f = desk.focus();
+        if (f == 0 && wine && desk.keyboardFollowsPointer()) return desk.namedUnderPointer();
+        return f;
+    }
+
+    // Starts the game, closes the introduction with Enter and waits for the
+    // start scene in the game's window, with the pointer over it.
+    Window startPlaying() {
+        start();
+        waitForIntro();
+        desk.tap("Return");
+        const Window w = waitForMain();
+        desk.pointerOver(w);
+        expectShows(w, startScene(), "the start scene");
+        return w;
+    }
+
+    // The picture the renderer draws for `screen` in the window's client area now.
+    PixelBuffer draw(Window w, const scene::Components& screen) {
+        const Rect area = desk.client(w);
+        return painter(area.w, area.h).paint(screen);
+    }
+    // The same for a client area of width x height.
+    PixelBuffer draw(int width, int height, const scene::Components& screen) {
+        return painter(width, height).paint(screen);
+    }
+    static scene::Components startScene() { return Play().now(); }
+
+    // Waits until the window shows `screen` exactly as the renderer draws it
+    // at the window's size of the moment (a window manager may still be
+    // fitting the window into its frame), outside `ignore` (client
+    // coordinates); on the deadline keeps the pictures.
+    void expectShows(Window w, const scene::Components& screen, const std::string& what,
+                     double seconds = 10, const std::vector<Rect>& ignore = {}) {
+        expectLook(
+            w, [&] { return draw(w, screen); }, what, seconds, ignore);
+    }
+    // The same for a picture of a fixed size (a box's face).
+    void expectPicture(Window w, const PixelBuffer& picture, const std::string& what) {
+        expectLook(w, [&] { return picture; }, what, 10, {});
+    }
+
+    // Waits until the window shows `expectedNow()` outside `ignore`; on a
+    // screen scaled by the whole `scale`, every scale x scale square of it
+    // one pixel of the game's.
+    void expectLook(Window w, const std::function<PixelBuffer()>& expectedNow,
+                    const std::string& what, double seconds, const std::vector<Rect>& ignore,
+                    int scale = 1) {
+        PixelBuffer last;
+        PixelBuffer expected;
+        try {
+            harness::waitFor(
+                what, seconds,
+                [&]() -> Seen {
+                    if (const Seen off = offScreen(w)) return off;
+                    expected = expectedNow();
+                    last = desk.lookAt(w);
+                    if (scale != 1) {
+                        harness::Shrunk shrunk = harness::shrink(last, scale);
+                        if (!shrunk.uneven.empty()) return shrunk.uneven;
+                        last = std::move(shrunk.picture);
+                    }
+                    const harness::Difference d = harness::differ(last, expected, ignore);
+                    if (d.pixels == 0) return harness::fine();
+                    if (last.width != expected.width || last.height != expected.height) {
+                        return "a client area of " + std::to_string(last.width) + "x" +
+                               std::to_string(last.height) + ", expected " +
+                               std::to_string(expected.width) + "x" +
+                               std::to_string(expected.height);
+                    }
+                    return d.describe();
+                },
+                game.get());
+        } catch (const Failure& failure) {
+            throw Failure(std::string(failure.what()) + "; " + keep(what, last, expected, ignore));
+        }
+    }
+
+  public:
+    // Waits until the window shows one of `frames` that `wanted` accepts;
+    // returns its index and the moments around the look.
+    struct Found {
+        std::size_t frame;
+        long long from;
+        long long to;
+    };
+    Found waitForFrame(Window w, const Frames& frames, const std::string& what, double seconds,
+                       const std::function<Seen(std::size_t)>& wanted = nullptr,
+                       const std::function<void()>& besides = nullptr) {
+        if (frames.size() == 0) throw Failure("no frames to wait for " + what);
+        PixelBuffer last;
+        Found found{};
+        try {
+            harness::waitFor(
+                what, seconds,
+                [&]() -> Seen {
+                    if (besides) besides();
+                    if (const Seen off = offScreen(w)) return off;
+                    found.from = harness::nowMs();
+                    last = desk.lookAt(w);
+                    found.to = harness::nowMs();
+                    const std::optional<std::size_t> i = frames.find(last);
+                    if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
+                    found.frame = *i;
+                    return wanted ? wanted(*i) : harness::fine();
+                },
+                game.get());
+        } catch (const Failure& failure) {
+            const std::size_t near = frames.nearest(last);
+            throw Failure(std::string(failure.what()) + "; the nearest frame is " +
+                          frames.name(near) + "; " + keep(what, last, frames.picture(near), {}));
+        }
+        return found;
+    }
+
+    // The box's face as the box must show it.
+    void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
+        const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
+        expectPicture(box, picture.face, what);
+    }
+
+    // Asks the window to close: with a window manager by a click on its close
+    // button, without one as that button would.
+    void close(Window w) {
+        if (!desk.managed()) {
+            desk.requestClose(w);
+            return;
+        }
+        const auto extents = desk.frameExtents(w);
+        if (!extents) throw Failure("the window manager tells no frame extents");
+        const std::vector<std::string> actions = desk.atoms(w, "_NET_WM_ALLOWED_ACTIONS");
+        if (std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_CLOSE") == actions.end()) {
+            throw Failure("the window manager offers no close button");
+        }
+        // The close button sits at the right end of the title bar.
+        const Rect frame = desk.frame(w);
+        const int title = static_cast<int>((*extents)[2]);
+        desk.click(frame.right() - static_cast<int>((*extents)[1]) - title / 2,
+                   frame.y + title / 2);
+        // Back over the window, unless the game has already taken it away.
+        try {
+            desk.pointerOver(w);
+        } catch (const Failure&) {
+        }
+    }
+
+    // Waits for the game to end: exit code 0 and no sanitizer report.
+    void expectExitZero(double seconds) {
+        const int rc = game->waitForExit(seconds);
+        if (rc != 0) throw Failure("exit code " + std::to_string(rc));
+        const std::string out = game->output();
+        if (out.find("Sanitizer") != std::string::npos ||
+            out.find("runtime error") != std::string::npos) {
+            throw Failure("a sanitizer report");
+        }
+        // Under Wine no window may stay behind the game (a dialog of Wine's).
+        if (wine) {
+            harness::waitFor("every window to go", 10, [&]() -> Seen {
+                const std::vector<std::string> left = desk.shown();
+                if (left.empty()) return harness::fine();
+                std::string names;
+                for (const std::string& name : left)
+                    names += (names.empty() ? "'" : ", '") + name + "'";
+                return "still shown: " + names;
+            });
+        }
+    }
+
+    void waitForFile(const fs::path& path, std::uintmax_t bytes, double seconds,
+                     const std::string& what) {
+        harness::waitFor(
+            what, seconds,
+            [&]() -> Seen {
+                std::error_code error;
+                const std::uintmax_t size = fs::file_size(path, error);
+                if (error) return "there is no file " + path.string();
+                if (size == bytes) return harness::fine();
+                return path.string() + " holds " + std::to_string(size) + " bytes";
+            },
+            game.get());
+    }
+
+    // The frames of the climb after the space bar, `ms` milliseconds of it,
+    // at the window's size now.
+    Climb climb(Window w, int ms = 4000) {
+        Play play;
+        play.press(vk::Space, ms);
+        const Rect area = desk.client(w);
+        Climb c{Frames(area.w, area.h), {}};
+        for (const harness::Screen& s : play.screens()) {
+            scene::Form form;
+            form.components = s.components;
+            if (!form.ImageL().visible) continue;
+            const int altitude = 400 - form.ImageL().top;
+            c.frames.add("the climb at altitude " + std::to_string(altitude),
+                         painter(area.w, area.h).paint(s.components));
+            c.altitudes.push_back(altitude);
+        }
+        return c;
+    }
+
+    // The flight turned off the track by Left at once: fifteen errors, each
+    // with its pause, then the landing box.
+    struct OffTrack {
+        std::unique_ptr<Play> play;
+        Frames pauses;  // frame k: the screen in the pause of error k + 1
+    };
+    OffTrack offTrack(Window w, std::int64_t seed = 0) {
+        auto play = std::make_unique<Play>(seed);
+        play->press(vk::Left, 60000);
+        if (play->boxes().size() != 2 || play->errorCount() != 15) {
+            throw Failure("the headless flight did not land at the fifteenth error");
+        }
+        const Rect area = desk.client(w);
+        Frames pauses(area.w, area.h);
+        for (const harness::Screen& s : play->pauses()) {
+            pauses.add("the pause of error " + std::to_string(s.errorCount),
+                       painter(area.w, area.h).paint(s.components));
+        }
+        return {std::move(play), std::move(pauses)};
+    }
+
+    // Left at once, then `key` typed in the pause of the fifteenth error,
+    // which ends in the landing box.
+    void lastPause(Window w, const std::vector<std::string>& keys) {
+        const OffTrack flight = offTrack(w);
+        desk.tap("Left");
+        waitForFrame(
+            w, flight.pauses, "the pause of the fifteenth error", 40,
+            [&](std::size_t i) -> Seen {
+                if (i == 14) return harness::fine();
+                return flight.pauses.name(i);
+            },
+            [&] {
+                if (desk.find(kBox)) throw Failure("the landing box came before the last pause");
+            });
+        desk.type(keys);
+    }
+
+    // What F3 wrote (read from `file`) is the deal the game made from the
+    // second it started: 32 lines ended by CR LF, the 32 symbols, each once;
+    // and, when the game's folder is its own, nothing else was left there.
+    void expectDeal(const fs::path& file, bool alone = true) {
+        const std::string bytes = readFile(file);
+        std::string symbols;
+        for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
+            if (bytes.compare(at + 1, 2, "\r\n") != 0) {
+                throw Failure("line " + std::to_string(at / 3 + 1) + " is not ended by CR LF");
+            }
+            symbols += bytes[at];
+        }
+        std::sort(symbols.begin(), symbols.end());
+        if (bytes.size() != 96 || symbols != "123456789ABCDEFGHIJKLMNOPQRSTUVW")
+            throw Failure("not the 32 symbols");
+        Play play(seedFromExport(bytes));
+        play.press(vk::F3);
+        if (bytes != play.symbolFile()) throw Failure(file.string() + " is not the deal");
+        if (alone) expectOnly(file);
+    }
+    // `file` is alone in its folder (no half-written copy beside it).
+    static void expectOnly(const fs::path& file) {
+        std::string others;
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            if (entry.path().filename() != file.filename())
+                others += " " + entry.path().filename().string();
+        }
+        if (!others.empty()) throw Failure("beside " + file.string() + ":" + others);
+    }
+
+    // F2 after the landing: the frames of its help replay and the tree after
+    // it. The deal is the start second's: the replay of each second the game
+    // may have started in.
+    struct Help {
+        Frames replay;
+        Frames after;
+    };
+    Help helpAfterLanding(Window w) {
+        const Rect area = desk.client(w);
+        Help help{Frames(area.w, area.h), Frames(area.w, area.h)};
+        for (std::int64_t seed = seededFrom - 1; seed <= seededTo + 1; ++seed) {
+            Play play(seed);
+            play.press(vk::Left, 60000);
+            const std::size_t before = play.pauses().size();
+            play.press(vk::F2);
+            for (std::size_t i = before; i < play.pauses().size(); ++i) {
+                help.replay.add("pair " + std::to_string(i - before + 1) +
+                                    " of the replay of second " + std::to_string(seed),
+                                draw(area.w, area.h, play.pauses()[i].components));
+            }
+            help.after.add("the tree after the replay of second " + std::to_string(seed),
+                           draw(area.w, area.h, play.now()));
+        }
+        return help;
+    }
+
+    // The seed of the game's deal, from what F3 wrote.
+    std::int64_t seedFromExport(const std::string& bytes) {
+        const auto seed = harness::seedOf(bytes, seededFrom - 1, seededTo + 1);
+        if (!seed) {
+            throw Failure("string.txt holds no deal of the seconds " + std::to_string(seededFrom) +
+                          " to " + std::to_string(seededTo) +
+                          " (from the game's start to its window)");
+        }
+        return *seed;
+    }
+
+  private:
+    // A window that a window manager is still placing may stand partly off the screen.
+    Seen offScreen(Window w) {
+        const Rect area = desk.client(w);
+        if (scene::intersect(area, desk.screen()) == area) return harness::fine();
+        return "the window at " + str(area) + ", partly off the screen";
+    }
+
+    harness::Painter& painter(int w, int h) {
+        auto& p = painters_[{w, h}];
+        if (!p) p = std::make_unique<harness::Painter>(w, h);
+        return *p;
+    }
+
+    std::string keep(const std::string& what, const PixelBuffer& actual,
+                     const PixelBuffer& expected, const std::vector<Rect>& ignore) {
+        std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
+        std::replace_if(
+            file.begin(), file.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
+        return harness::keepPictures(output_, file, actual, expected, ignore);
+    }
+
+    std::string name_;
+    std::string game_;
+    std::string output_;
+    fs::path work_;
+    int kept_ = 0;
+    int helpers_ = 0;
+    std::map<std::pair<int, int>, std::unique_ptr<harness::Painter>> painters_;
+};
+
+using Case = std::function<void(WindowTest&)>;
+using Cases = std::map<std::string, Case>;
+
+// The cases of the Windows game under Wine alone (wine_cases.cpp).
+const Cases& wineCases();
+
+}  // namespace window_test
