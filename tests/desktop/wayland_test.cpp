@@ -96,8 +96,8 @@ class WaylandTest {
 
     void start(const std::vector<std::string>& environment = {}) {
         seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(std::vector<std::string>{game_}, cwd().string(), (work_ / "out").string(),
-                                                  environment);
+        game = std::make_unique<harness::Process>(std::vector<std::string>{game_}, cwd().string(),
+                                                  (work_ / "out").string(), environment);
     }
 
     // Waits for `box` to show, its face exactly as the game draws it for
