@@ -28,6 +28,7 @@
 
 #include "../support/desktop.h"
 #include "../support/frames.h"
+#include "../support/game_run.h"
 #include "../support/weston.h"
 #include "scene/form.h"
 #include "scene/keys.h"
@@ -66,38 +67,17 @@ const Box kLandingBox{"the landing box", std::string(texts::kLanding), false};
 const Box kErrorBox{"the error box", texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)),
                     true};
 
-class WaylandTest {
+class WaylandTest : public harness::GameRun {
   public:
-    WaylandTest(std::string name, std::string game, std::string output)
-        : name_(std::move(name)), game_(std::move(game)), output_(std::move(output)) {
-        char pattern[] = "/tmp/wf-wayland.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
-        work_ = pattern;
-        fs::create_directories(cwd());
-        fs::create_directories(output_);
-    }
-    ~WaylandTest() {
-        game.reset();
-        std::error_code ignored;
-        fs::remove_all(work_, ignored);
-    }
+    using GameRun::GameRun;
 
     harness::Desktop desk;
     harness::Weston weston{desk};
     const int scale = weston.scale();
-    std::unique_ptr<harness::Process> game;
     Rect client;  // the game window's client area on the screen, once seen
 
-    fs::path cwd() const { return work_ / "cwd"; }
-    fs::path symbolFile() const { return cwd() / std::string(texts::kSymbolFile); }
-    std::string gameOutput() const { return game ? game->output() : std::string(); }
-    std::int64_t seededFrom = 0;
-    std::int64_t seededTo = 0;
-
     void start(const std::vector<std::string>& environment = {}) {
-        seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(std::vector<std::string>{game_}, cwd().string(),
-                                                  (work_ / "out").string(), environment);
+        launch({gamePath()}, cwd(), environment);
     }
 
     // Waits for `box` to show, its face exactly as the game draws it for
@@ -106,7 +86,6 @@ class WaylandTest {
         const harness::BoxPicture picture = boxPicture(box, pressed);
         Rect face;
         expectFound(box.what, seconds, picture.face, face);
-        if (box.text == kIntroBox.text) seededTo = std::time(nullptr);
         return face;
     }
     // Waits until the box shows nowhere, its OK button up or down.
@@ -151,7 +130,11 @@ class WaylandTest {
     void waitForScene(const scene::Components& screen, const std::string& what,
                       double seconds = 10) {
         const PixelBuffer expected = harness::Painter(kWidth, kHeight).paint(screen);
+        const bool first = client.empty();
         expectFound(what, seconds, expected, client);
+        // The game seeds its deal as the introduction box closes, before
+        // its window shows.
+        if (first) seededTo = std::time(nullptr);
     }
 
     // Waits until the window, where it was seen, shows one of `frames` that
@@ -184,27 +167,6 @@ class WaylandTest {
     // Fails unless the game still runs.
     void expectAlive(const std::string& when) {
         if (!game->running()) throw Failure(when + ": " + game->state());
-    }
-
-    void expectExitZero(double seconds) {
-        const int rc = game->waitForExit(seconds);
-        if (rc != 0) throw Failure("exit code " + std::to_string(rc));
-        const std::string out = game->output();
-        if (out.find("Sanitizer") != std::string::npos ||
-            out.find("runtime error") != std::string::npos) {
-            throw Failure("a sanitizer report");
-        }
-    }
-
-    void waitForFile(const fs::path& path, double seconds, const std::string& what) {
-        harness::waitFor(
-            what, seconds,
-            [&]() -> Seen {
-                std::error_code error;
-                if (fs::file_size(path, error) > 0 && !error) return harness::fine();
-                return "there is no " + path.string();
-            },
-            game.get());
     }
 
     // Left at once, then `keys` typed in the pause of the fifteenth error,
@@ -254,21 +216,6 @@ class WaylandTest {
                 keep(std::string(what) + " (the screen)", last, harness::magnify(expected, scale)));
         }
     }
-
-    std::string keep(const std::string& what, const PixelBuffer& actual,
-                     const PixelBuffer& expected) {
-        std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
-        std::replace_if(
-            file.begin(), file.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
-        return harness::keepPictures(output_, file, actual, expected);
-    }
-
-    std::string name_;
-    std::string game_;
-    std::string output_;
-    fs::path work_;
-    int kept_ = 0;
 };
 
 // Starts the game and closes the introduction box with Enter: the window
@@ -322,7 +269,7 @@ void boxClosed(WaylandTest& t, const Box& box, std::string_view way) {
                      });
     // ... and the keys are its own again.
     t.desk.type(keys);
-    t.waitForFile(t.symbolFile(), 5, "string.txt written by F3 after the box");
+    t.waitForFile(t.symbolFile(), 96, 5, "string.txt written by F3 after the box");
     t.weston.clickCloseButton(t.client);
     t.expectExitZero(10);
 }
@@ -410,13 +357,11 @@ std::map<std::string, Case> cases() {
              // F3 writes the symbols of the deal: the deal of the second the
              // game started in.
              t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 5, "string.txt");
+             t.waitForFile(t.symbolFile(), 96, 5, "string.txt");
              std::ifstream in(t.symbolFile(), std::ios::binary);
              const std::string bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-             if (!harness::seedOf(bytes, t.seededFrom - 1, t.seededTo + 1)) {
-                 throw Failure("string.txt holds no deal of the game's start: " + bytes);
-             }
+             t.seedFromExport(bytes);
              // Space: the star goes and the plane climbs the runway.
              const harness::Climb climb = harness::climbFrames(
                  WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
@@ -440,7 +385,7 @@ std::map<std::string, Case> cases() {
              // The keyboard is the game's again: F3 writes the file anew.
              fs::remove(t.symbolFile());
              t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 5, "string.txt written by F3 after the landing box");
+             t.waitForFile(t.symbolFile(), 96, 5, "string.txt written by F3 after the landing box");
              // The close button of the window's title bar ends the game.
              t.weston.clickCloseButton(t.client);
              t.expectExitZero(10);
@@ -601,37 +546,8 @@ std::map<std::string, Case> cases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::map<std::string, Case> all = cases();
-    if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const auto& [name, run] : all) std::printf("%s\n", name.c_str());
-        return 0;
-    }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CASE GAME OUTPUT-DIR | --list\n", argv[0]);
-        return 2;
-    }
-    const std::string name = argv[1];
-    const auto found = all.find(name);
-    if (found == all.end()) {
-        std::fprintf(stderr, "unknown case %s\n", name.c_str());
-        return 2;
-    }
-    std::unique_ptr<WaylandTest> test;
-    try {
-        test = std::make_unique<WaylandTest>(name, argv[2], argv[3]);
-        found->second(*test);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
-        if (test && test->game) {
-            std::fprintf(stderr, "  the game: %s\n", test->game->state().c_str());
-            std::istringstream out(test->gameOutput());
-            for (std::string line; std::getline(out, line);)
-                std::fprintf(stderr, "  game: %s\n", line.c_str());
-        }
+    return harness::runCase<WaylandTest>(argc, argv, cases(), [](WaylandTest*) {
         const char* display = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "  Wayland display %s\n", display ? display : "(none)");
-        return 1;
-    }
-    std::printf("ok (%s)\n", name.c_str());
-    return 0;
+        return std::string("Wayland display ") + (display ? display : "(none)");
+    });
 }

@@ -148,7 +148,7 @@ const Cases& cases() {
              // The plane climbs straight up the runway, a pixel every 36 ms,
              // as far as the moments of the looks tell.
              const Window w = t.startPlaying();
-             const Climb c = t.climb(w);
+             const harness::Climb c = t.climb(w);
              t.desk.tap("space");
              const auto first = t.waitForFrame(w, c.frames, "the plane after the space bar", 10);
              const int from = c.altitudes[first.frame];
@@ -640,39 +640,10 @@ const Cases& allCases() {
 }  // namespace window_test
 
 int main(int argc, char** argv) {
-    using window_test::allCases;
     using window_test::WindowTest;
-    if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const auto& [name, run] : allCases()) std::printf("%s\n", name.c_str());
-        return 0;
-    }
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CASE GAME OUTPUT-DIR | --list\n", argv[0]);
-        return 2;
-    }
-    const std::string name = argv[1];
-    const auto found = allCases().find(name);
-    if (found == allCases().end()) {
-        std::fprintf(stderr, "unknown case %s\n", name.c_str());
-        return 2;
-    }
-    std::unique_ptr<WindowTest> test;
-    try {
-        test = std::make_unique<WindowTest>(name, argv[2], argv[3]);
-        found->second(*test);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
-        if (test && test->game) {
-            std::fprintf(stderr, "  the game: %s\n", test->game->state().c_str());
-            std::istringstream out(test->gameOutput());
-            for (std::string line; std::getline(out, line);)
-                std::fprintf(stderr, "  game: %s\n", line.c_str());
-        }
+    return harness::runCase<WindowTest>(argc, argv, window_test::allCases(), [](WindowTest* test) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "  display %s%s\n", display ? display : "(none)",
-                     test && test->desk.managed() ? ", with a window manager" : "");
-        return 1;
-    }
-    std::printf("ok (%s)\n", name.c_str());
-    return 0;
+        return std::string("display ") + (display ? display : "(none)") +
+               (test && test->desk.managed() ? ", with a window manager" : "");
+    });
 }

@@ -23,6 +23,7 @@
 
 #include "../support/desktop.h"
 #include "../support/frames.h"
+#include "../support/game_run.h"
 #include "scene/keys.h"
 #include "scene/texts.h"
 
@@ -54,12 +55,6 @@ inline std::string readFile(const fs::path& path) {
     return bytes.str();
 }
 
-// The climb after the space bar, frame by frame, with the plane's altitude.
-struct Climb {
-    Frames frames;
-    std::vector<int> altitudes;
-};
-
 // The Windows game is run by Wine when WF_WINE names Wine's loader (wine64):
 // tests/windows/with-wine.sh sets it, with the prefix and home folder Wine
 // runs in, and ends Wine's server afterwards.
@@ -80,27 +75,13 @@ struct Ran {
     std::string output;
 };
 
-class WindowTest {
+class WindowTest : public harness::GameRun {
   public:
     WindowTest(std::string name, std::string game, std::string output)
-        : wine(wineFromEnvironment()),
-          name_(std::move(name)),
-          game_(std::move(game)),
-          output_(std::move(output)) {
-        char pattern[] = "/tmp/wf-window.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
-        work_ = pattern;
-        fs::create_directories(cwd());
-        fs::create_directories(output_);
-    }
-    ~WindowTest() {
-        game.reset();
-        std::error_code ignored;
-        fs::remove_all(work_, ignored);
-    }
+        : GameRun(std::move(name), std::move(game), std::move(output)),
+          wine(wineFromEnvironment()) {}
 
     harness::Desktop desk;
-    std::unique_ptr<harness::Process> game;
     const std::optional<Wine> wine;
 
     // The command that runs the Windows program `program` under Wine, or
@@ -118,8 +99,8 @@ class WindowTest {
     // if not given), up to `seconds`.
     Ran run(const std::vector<std::string>& words, double seconds = 60,
             const fs::path& directory = {}) {
-        const fs::path out = work_ / ("helper-" + std::to_string(++helpers_));
-        harness::Process helper(words, (directory.empty() ? work_ : directory).string(),
+        const fs::path out = work() / ("helper-" + std::to_string(++helpers_));
+        harness::Process helper(words, (directory.empty() ? work() : directory).string(),
                                 out.string());
         Ran ran;
         try {
@@ -136,27 +117,15 @@ class WindowTest {
     // first window may take a while.
     double firstWindowSeconds() const { return wine ? 90 : 10; }
 
-    // The program given as GAME (the installer, in the installer's case).
-    const std::string& gamePath() const { return game_; }
-    fs::path cwd() const { return work_ / "cwd"; }
-    fs::path symbolFile() const { return cwd() / std::string(texts::kSymbolFile); }
-    std::string gameOutput() const { return game ? game->output() : std::string(); }
-
-    // The calendar seconds the game may have seeded its deal with: it seeds
-    // it as the introduction box closes, after its start and before its
-    // window shows (waitForMain).
-    std::int64_t seededFrom = 0;
-    std::int64_t seededTo = 0;
-
+    // The game seeds its deal as the introduction box closes, after its
+    // start and before its window shows (waitForMain).
     void start(const std::vector<std::string>& environment = {}) {
-        startIn(game_, cwd(), environment);
+        startIn(gamePath(), cwd(), environment);
     }
     // The game `program` started in `directory`, as a shortcut starts it.
     void startIn(const std::string& program, const fs::path& directory,
                  const std::vector<std::string>& environment = {}) {
-        seededFrom = std::time(nullptr);
-        game = std::make_unique<harness::Process>(command(program), directory.string(),
-                                                  (work_ / "out").string(), environment);
+        launch(command(program), directory, environment);
     }
 
     // The game's window, after the introduction box.
@@ -336,13 +305,7 @@ class WindowTest {
 
     // Waits for the game to end: exit code 0 and no sanitizer report.
     void expectExitZero(double seconds) {
-        const int rc = game->waitForExit(seconds);
-        if (rc != 0) throw Failure("exit code " + std::to_string(rc));
-        const std::string out = game->output();
-        if (out.find("Sanitizer") != std::string::npos ||
-            out.find("runtime error") != std::string::npos) {
-            throw Failure("a sanitizer report");
-        }
+        GameRun::expectExitZero(seconds);
         // Under Wine no window may stay behind the game (a dialog of Wine's).
         if (wine) {
             harness::waitFor("every window to go", 10, [&]() -> Seen {
@@ -356,37 +319,11 @@ class WindowTest {
         }
     }
 
-    void waitForFile(const fs::path& path, std::uintmax_t bytes, double seconds,
-                     const std::string& what) {
-        harness::waitFor(
-            what, seconds,
-            [&]() -> Seen {
-                std::error_code error;
-                const std::uintmax_t size = fs::file_size(path, error);
-                if (error) return "there is no file " + path.string();
-                if (size == bytes) return harness::fine();
-                return path.string() + " holds " + std::to_string(size) + " bytes";
-            },
-            game.get());
-    }
-
     // The frames of the climb after the space bar, `ms` milliseconds of it,
     // at the window's size now.
-    Climb climb(Window w, int ms = 4000) {
-        Play play;
-        play.press(vk::Space, ms);
+    harness::Climb climb(Window w, int ms = 4000) {
         const Rect area = desk.client(w);
-        Climb c{Frames(area.w, area.h), {}};
-        for (const harness::Screen& s : play.screens()) {
-            scene::Form form;
-            form.components = s.components;
-            if (!form.ImageL().visible) continue;
-            const int altitude = 400 - form.ImageL().top;
-            c.frames.add("the climb at altitude " + std::to_string(altitude),
-                         painter(area.w, area.h).paint(s.components));
-            c.altitudes.push_back(altitude);
-        }
-        return c;
+        return harness::climbFrames(area.w, area.h, {}, ms);
     }
 
     // The flight turned off the track by Left at once: fifteen errors, each
@@ -483,17 +420,6 @@ class WindowTest {
         return help;
     }
 
-    // The seed of the game's deal, from what F3 wrote.
-    std::int64_t seedFromExport(const std::string& bytes) {
-        const auto seed = harness::seedOf(bytes, seededFrom - 1, seededTo + 1);
-        if (!seed) {
-            throw Failure("string.txt holds no deal of the seconds " + std::to_string(seededFrom) +
-                          " to " + std::to_string(seededTo) +
-                          " (from the game's start to its window)");
-        }
-        return *seed;
-    }
-
   private:
     // A window that a window manager is still placing may stand partly off the screen.
     Seen offScreen(Window w) {
@@ -508,20 +434,6 @@ class WindowTest {
         return *p;
     }
 
-    std::string keep(const std::string& what, const PixelBuffer& actual,
-                     const PixelBuffer& expected, const std::vector<Rect>& ignore) {
-        std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
-        std::replace_if(
-            file.begin(), file.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-'; }, '_');
-        return harness::keepPictures(output_, file, actual, expected, ignore);
-    }
-
-    std::string name_;
-    std::string game_;
-    std::string output_;
-    fs::path work_;
-    int kept_ = 0;
     int helpers_ = 0;
     std::map<std::pair<int, int>, std::unique_ptr<harness::Painter>> painters_;
 };

@@ -33,6 +33,7 @@
 #include "../render/png.h"
 #include "../support/desktop.h"
 #include "../support/frames.h"
+#include "../support/game_run.h"
 #include "../support/weston.h"
 #include "scene/form.h"
 #include "scene/texts.h"
@@ -148,20 +149,6 @@ class GameWindow {
     Rect client_;
 };
 
-// A scratch folder for the game to run in, removed at the end.
-struct Scratch {
-    fs::path path;
-    Scratch() {
-        char pattern[] = "/tmp/wf-tool.XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw Failure("no scratch folder");
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
 void save(const PixelBuffer& picture, const fs::path& file) {
     if (!render_test::writePng(picture, file.string())) {
         throw Failure("cannot write " + file.string());
@@ -170,13 +157,12 @@ void save(const PixelBuffer& picture, const fs::path& file) {
 }
 
 void shots(const std::string& program, const fs::path& out) {
-    Scratch scratch;
-    fs::create_directories(out);
+    harness::GameRun run("shots", program, out.string());
     GameWindow window(false);
-    const std::int64_t from = std::time(nullptr);
-    harness::Process game({program}, scratch.path.string(), (scratch.path / "out").string());
+    run.launch({program}, run.cwd());
+    harness::Process& game = *run.game;
     window.open(&game);
-    const std::int64_t to = std::time(nullptr);
+    run.seededTo = std::time(nullptr);
     // The approach: the climb up the runway, the plane 110 pixels up.
     window.climb(110, &game);
     save(window.look(), out / "approach.png");
@@ -187,7 +173,8 @@ void shots(const std::string& program, const fs::path& out) {
     window.desk.tap("Return");
     window.desk.waitForGone(kBox, 10, &game);
     // The help replay shows pair after pair on the tree, 1.5 s each.
-    const harness::Frames replay = harness::replayFrames(kWidth, kHeight, from - 1, to + 1);
+    const harness::Frames replay =
+        harness::replayFrames(kWidth, kHeight, run.seededFrom - 1, run.seededTo + 1);
     window.desk.tap("F2");
     window.waitForFrame(
         replay, "the third pair of the help replay", 20,
@@ -222,9 +209,10 @@ std::string randomKey(std::mt19937& random) {
 }
 
 int soak(const std::string& program, int minutes) {
-    Scratch scratch;
+    harness::GameRun run("soak", program, fs::temp_directory_path().string());
     GameWindow window(false);
-    harness::Process game({program}, scratch.path.string(), (scratch.path / "out").string());
+    run.launch({program}, run.cwd());
+    harness::Process& game = *run.game;
     window.open(&game);
     window.desk.tap("space");
     const char* seed = std::getenv("WF_SOAK_SEED");
