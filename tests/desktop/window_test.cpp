@@ -127,6 +127,20 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectExitZero(10);
 }
 
+// The landing box taken by a key of the last pause as it opens: it never
+// shows, and the tree follows.
+void expectTreeWithoutBox(WindowTest& t, Window w, const PixelBuffer& tree) {
+    harness::waitFor(
+        "the tree without a landing box", 4,
+        [&]() -> Seen {
+            if (t.desk.find(kBox)) throw Failure("the landing box showed");
+            const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+            if (d.pixels == 0) return harness::fine();
+            return d.describe();
+        },
+        t.game.get());
+}
+
 const Cases& cases() {
     static const Cases all{
         {"intro-enter",
@@ -442,15 +456,7 @@ const Cases& cases() {
              const auto flight = t.offTrack(w);
              t.lastPause(w, {"Return"});
              const PixelBuffer tree = t.draw(w, flight.play->now());
-             harness::waitFor(
-                 "the tree without a landing box", 4,
-                 [&]() -> Seen {
-                     if (t.desk.find(kBox)) throw Failure("the landing box showed");
-                     const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                     if (d.pixels == 0) return harness::fine();
-                     return d.describe();
-                 },
-                 t.game.get());
+             expectTreeWithoutBox(t, w, tree);
              t.close(w);
              t.expectExitZero(10);
          }},
@@ -530,15 +536,7 @@ const Cases& cases() {
              if (keys == 0) throw Failure("no window of the game's takes keys");
              harness::KeyPresses presses(keys);
              t.desk.press("Return");
-             harness::waitFor(
-                 "the tree without a landing box", 4,
-                 [&]() -> Seen {
-                     if (t.desk.find(kBox)) throw Failure("the landing box showed");
-                     const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                     if (d.pixels == 0) return harness::fine();
-                     return d.describe();
-                 },
-                 t.game.get());
+             expectTreeWithoutBox(t, w, tree);
              // The first press is the box's; then at least three repeats, an odd number.
              harness::waitFor(
                  "an odd number of repeats of Enter, at least three", 10,
