@@ -14,6 +14,9 @@
 #ifdef WF_X11
 #include "platform/sdl/x11.h"
 #endif
+#ifdef _WIN32
+#include "platform/sdl/win32.h"
+#endif
 #include "scene/cp1252.h"
 #include "scene/pixel_buffer.h"
 #ifdef WF_WAYLAND
@@ -53,6 +56,8 @@ class Box {
         }
 #ifdef WF_X11
         markAsDialog(window());
+#elif defined(_WIN32)
+        markAsDialog(window(), startingUp ? nullptr : owner);
 #endif
         buffer_ = PixelBuffer(width_, height_);
         presenter_.emplace(window());

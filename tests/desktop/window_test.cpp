@@ -566,12 +566,16 @@ const Cases& cases() {
         {"box-dialog",
          [](WindowTest& t) {
              // The boxes are dialogs: of the dialog type, of a fixed size,
-             // the landing box transient for the game's window, and with a
-             // window manager only a close button (no maximise, no resize).
-             const auto expectDialog = [&](Window box, const std::string& what) {
+             // the landing box transient for (owned by) the game's window,
+             // and with a window manager only a close button (no maximise,
+             // no resize).
+             // Under Wine only an owned window is of the dialog type, as
+             // Windows knows no type but the owner; the introduction box
+             // comes before the game's window and has none.
+             const auto expectDialog = [&](Window box, const std::string& what, bool owned) {
                  const auto types = t.desk.atoms(box, "_NET_WM_WINDOW_TYPE");
-                 if (std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") ==
-                     types.end()) {
+                 if ((owned || !t.wine) && std::find(types.begin(), types.end(),
+                                                     "_NET_WM_WINDOW_TYPE_DIALOG") == types.end()) {
                      throw Failure(what + " is not a dialog");
                  }
                  const Rect size = t.desk.client(box);
@@ -596,14 +600,14 @@ const Cases& cases() {
              t.start();
              const Window intro = t.waitForIntro();
              t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
-             expectDialog(intro, "the introduction box");
+             expectDialog(intro, "the introduction box", false);
              t.desk.tap("Return");
              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
              t.desk.pointerOver(w);
              t.desk.tap("Left");
              const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");
-             expectDialog(box, "the landing box");
+             expectDialog(box, "the landing box", true);
              if (t.desk.transientFor(box) != w)
                  throw Failure("the landing box is not transient for the game's window");
              t.desk.tap("Return");
