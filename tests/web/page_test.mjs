@@ -231,6 +231,35 @@ async function enterThenF2InTheLastPause(browser, url) {
     await page.close();
 }
 
+// Enter held down on the landing box closes it as it goes down; its repeats
+// after that are the game's, each a key of the two-key entry. After three
+// of them F2 is a second key, which starts nothing; the next F2 starts the
+// help replay. (Were the repeats dropped, the first F2 would start it.)
+async function enterHeldPastTheLandingBox(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    await page.keyboard.press('Enter');
+    await until(page, 's.box === null');
+    await page.keyboard.press('Space');
+    await sleep(200);
+    await page.keyboard.press('ArrowLeft');
+    await until(page, 's.boxes === 2 && s.box !== null', 90000);
+    await page.keyboard.down('Enter');
+    for (let i = 0; i < 3; ++i) await page.keyboard.down('Enter');  // repeats
+    await page.keyboard.up('Enter');
+    await until(page, 's.box === null', 5000);
+    await page.keyboard.press('F2');
+    await sleep(1000);
+    const after = await status(page);
+    check(after.box === null && after.pauses === 15,
+          `after three repeats of Enter, F2 is a second key: no help (${after.pauses} pauses)`);
+    await page.keyboard.press('F2');
+    await until(page, 's.pauses > 15', 5000);
+    check(true, 'the next F2 starts the help replay');
+    await page.close();
+}
+
 async function theKeysAreTheGames(browser, url) {
     const page = await browser.newPage();
     await page.goto(`${url}?seconds=${seconds}`);
@@ -424,6 +453,7 @@ try {
         ['focus and pointer', () => focusAndPointer(browser, server.url)],
         ['a whole game', () => aWholeGame(browser, server.url, downloads)],
         ['Enter then F2 in the last pause', () => enterThenF2InTheLastPause(browser, server.url)],
+        ['Enter held past the landing box', () => enterHeldPastTheLandingBox(browser, server.url)],
         ['the single file', () => theSingleFile(browser)],
         ['the folder from disk', () => theFolderFromDisk(browser)],
         ['an app', () => anApp(browser)],
