@@ -212,7 +212,9 @@ async function aWholeGame(browser, url, downloads) {
 // Enter and then F2 typed in the pause before the landing box: the box takes
 // the keys up to the one that closes it, Enter; the game gets the rest, so
 // the F2 starts the help replay, whose pauses follow.
-async function enterThenF2InTheLastPause(browser, url) {
+// A new page, the introduction closed, the climb started and steered off
+// the track at once: fifteen errors with their pauses, then the landing box.
+async function offTheTrack(browser, url) {
     const page = await browser.newPage();
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
@@ -221,6 +223,11 @@ async function enterThenF2InTheLastPause(browser, url) {
     await page.keyboard.press('Space');
     await sleep(200);
     await page.keyboard.press('ArrowLeft');
+    return page;
+}
+
+async function enterThenF2InTheLastPause(browser, url) {
+    const page = await offTheTrack(browser, url);
     await until(page, 's.pausing && s.pauses === 15', 90000);
     await page.keyboard.press('Enter');
     await page.keyboard.press('F2');
@@ -236,14 +243,7 @@ async function enterThenF2InTheLastPause(browser, url) {
 // of them F2 is a second key, which starts nothing; the next F2 starts the
 // help replay. (Were the repeats dropped, the first F2 would start it.)
 async function enterHeldPastTheLandingBox(browser, url) {
-    const page = await browser.newPage();
-    await page.goto(`${url}?seconds=${seconds}`);
-    await until(page, "s.box === 'Anflug'");
-    await page.keyboard.press('Enter');
-    await until(page, 's.box === null');
-    await page.keyboard.press('Space');
-    await sleep(200);
-    await page.keyboard.press('ArrowLeft');
+    const page = await offTheTrack(browser, url);
     await until(page, 's.boxes === 2 && s.box !== null', 90000);
     await page.keyboard.down('Enter');
     for (let i = 0; i < 3; ++i) await page.keyboard.down('Enter');  // repeats
