@@ -7,9 +7,10 @@
 #       `web` preset into build-web/) and installs puppeteer-core from
 #       tests/web/package-lock.json;
 #   scripts/test-web.sh run WEB-REFERENCE
-#       draws the reference frames natively with WEB-REFERENCE and runs
-#       tests/web/page_test.mjs against the page served on 127.0.0.1 and the
-#       single file opened from disk.
+#       runs tests/web/page_test.mjs against the page served on 127.0.0.1
+#       and the single file opened from disk; WEB-REFERENCE plays the same
+#       game natively, writes its export and compares the canvas with its
+#       frames.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,7 +33,7 @@ case "${1:-}" in
         mkdir "$scratch/reference"
         "$reference" "$seconds" "$scratch/reference" >/dev/null
         if ! node tests/web/page_test.mjs build-web/web build-web/weihnachtsflug.html \
-                "$scratch/reference" "$seconds" "$scratch"; then
+                "$scratch/reference" "$seconds" "$scratch" "$reference"; then
             trap - EXIT
             echo "$0: failed; the frames are kept in $scratch" >&2
             exit 1

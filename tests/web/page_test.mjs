@@ -2,22 +2,25 @@
 // The web page in Debian's Chromium: what it shows, the keys, a whole game
 // from the introduction box to the win, the single file from disk, and the
 // page as an app (installable, offline, replaced by a new version). The
-// canvas is compared pixel for pixel with the frames tests/web/web_reference
-// drew natively for the same calendar seconds. Run by scripts/test-web.sh:
+// canvas is compared pixel for pixel, by tests/web/web_reference, with the
+// frames it draws natively for the same calendar seconds; the export with
+// what it wrote into the reference folder. Run by scripts/test-web.sh:
 //
 //   node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>
+//                      <web_reference>
 //
 // Prints one line per check and exits with 1 if any failed.
+import {spawnSync} from 'node:child_process';
 import {cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {extname, join, resolve} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
-import {canvasPixels, difference, launch, readPng, serve, settle, status, until} from './browser.mjs';
+import {canvasPixels, launch, serve, settle, status, until} from './browser.mjs';
 
-const [folder, single, referenceDir, seconds, scratch] = process.argv.slice(2);
-if (!scratch) {
-    console.error('usage: node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>');
+const [folder, single, referenceDir, seconds, scratch, reference] = process.argv.slice(2);
+if (!reference) {
+    console.error('usage: node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder> <web_reference>');
     process.exit(2);
 }
 
@@ -28,18 +31,18 @@ function check(condition, what) {
     return condition;
 }
 
-// The canvas equals the reference frame `name`; a differing canvas is saved beside it.
+// The canvas equals the frame `name` that the native renderer draws for the
+// same game (web_reference --compare, which keeps the actual, expected and
+// difference pictures in the scratch folder when they differ).
 async function frameIs(page, name, what) {
     await settle(page);
-    const reference = readPng(join(referenceDir, `${name}.png`));
-    const canvas = await canvasPixels(page);
-    const d = difference(canvas, reference.rgba, reference.width);
-    if (d.count) {
-        const shot = join(scratch, `canvas-${name}.png`);
-        await (await page.$('#spiel')).screenshot({path: shot});
-        console.log(`#   ${d.count} pixels differ, the first at ${d.first.x}, ${d.first.y}; canvas: ${shot}`);
-    }
-    return check(d.count === 0, `${what}: the canvas equals the native frame ${name}.png`);
+    const file = join(scratch, `canvas-${name}.rgba`);
+    writeFileSync(file, await canvasPixels(page));
+    const compared = spawnSync(reference, [seconds, '--compare', name, file, scratch],
+                               {encoding: 'utf8'});
+    const said = `${compared.stdout}${compared.stderr}`.trim();
+    if (said) console.log(`#   ${said}`);
+    return check(compared.status === 0, `${what}: the canvas equals the native frame ${name}`);
 }
 
 // The topmost canvas row in columns x0..x1 that differs from `base`.

@@ -1,24 +1,35 @@
 // SPDX-License-Identifier: MIT
-// web_reference <calendar seconds> <directory>: plays the game natively, as
-// the browser test plays the web page with the same calendar seconds, and
-// writes what the canvas must show at each step, drawn by the same canvas code
-// and the native renderer, as PNG files, and the export as string.txt:
+// Plays the game natively, as the browser test plays the web page with the
+// same calendar seconds, and draws what the canvas must show at each step,
+// with the same canvas code and the native renderer:
 //
-//   intro.png    the introduction box on the still black canvas
-//   start.png    the approach scene after it
-//   landing.png  the landing box after the fifteenth error (the climb off the track)
-//   pairs.png    the pairs scene after it
-//   string.txt   what F3 writes (pressed then, with Esc after it)
-//   win.png      after typing pairs 0 to 14, F2 (which shows pair 15) and pair 15
-//   error.png    the error box of an F3 whose file cannot be written, over the win
+//   intro    the introduction box on the still black canvas
+//   start    the approach scene after it
+//   landing  the landing box after the fifteenth error (the climb off the track)
+//   pairs    the pairs scene after it
+//   win      after typing pairs 0 to 14, F2 (which shows pair 15) and pair 15
+//   error    the error box of an F3 whose file cannot be written, over the win
 //
-// The browser test compares the canvas with these pixel for pixel.
+// and what F3 writes (pressed after the landing, with Esc after it).
+//
+//   web_reference SECONDS DIR
+//       writes each frame as DIR/NAME.png and the export as DIR/string.txt;
+//   web_reference SECONDS --compare NAME CANVAS.rgba PICTURES-DIR
+//       compares the canvas's pixels (RGBA, as the page reads them) with the
+//       frame NAME exactly: exit 0 when they are the same; else says how
+//       they differ, keeps the actual, expected and difference pictures in
+//       PICTURES-DIR (tests/support/frames.h) and exits 1.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../render/png.h"
+#include "../support/frames.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/canvas_window.h"
@@ -70,38 +81,30 @@ scene::PixelBuffer canvas(const scene::Components& screen, bool shown, const Box
     return window.pixels();
 }
 
-bool write(const scene::PixelBuffer& image, const std::string& path) {
-    if (!render_test::writePng(image, path)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
-}
-
 std::uint16_t keyOf(const std::string& symbol) {
     return static_cast<std::uint16_t>(symbol.at(0));
 }
 
-}  // namespace
+// The frames by name, and the export; nothing if the game did not go as
+// the page's test plays it (a message says why).
+struct Reference {
+    std::vector<std::pair<std::string, scene::PixelBuffer>> frames;
+    std::string symbolFile;
+};
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <calendar seconds> <directory>\n", argv[0]);
-        return 2;
-    }
-    const std::int64_t seconds = std::stoll(argv[1]);
-    const std::string dir = argv[2];
-
+std::optional<Reference> play(std::int64_t seconds) {
+    Reference r;
     scene::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
     scene::EventLoop loop(form, game, platform, platform);
     loop.create();
-    bool ok =
-        platform.shots.size() == 1 &&
-        write(canvas(platform.shots[0].screen, false, &platform.shots[0]), dir + "/intro.png") &&
-        write(canvas(form.components, true, nullptr), dir + "/start.png");
+    if (platform.shots.size() != 1) {
+        std::fprintf(stderr, "no introduction box\n");
+        return std::nullopt;
+    }
+    r.frames.emplace_back("intro", canvas(platform.shots[0].screen, false, &platform.shots[0]));
+    r.frames.emplace_back("start", canvas(form.components, true, nullptr));
 
     // Space, then the climb runs off the track until the fifteenth error lands the plane.
     // After it, each key is pressed once the game has nothing left to do.
@@ -114,20 +117,19 @@ int main(int argc, char** argv) {
     for (int steps = 0; platform.shots.size() < 2 && steps < 1000000; ++steps) loop.step();
     if (platform.shots.size() != 2 || game.state.errorCount != 15) {
         std::fprintf(stderr, "the flight did not end at the fifteenth error\n");
-        return 1;
+        return std::nullopt;
     }
-    ok = ok &&
-         write(canvas(platform.shots[1].screen, true, &platform.shots[1]), dir + "/landing.png");
-    ok = ok && write(canvas(form.components, true, nullptr), dir + "/pairs.png");
+    r.frames.emplace_back("landing", canvas(platform.shots[1].screen, true, &platform.shots[1]));
+    r.frames.emplace_back("pairs", canvas(form.components, true, nullptr));
 
     press(vk::F3);
     press(vk::Escape);
     const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
     if (file == platform.files().end()) {
         std::fprintf(stderr, "F3 wrote nothing\n");
-        return 1;
+        return std::nullopt;
     }
-    std::ofstream(dir + "/string.txt", std::ios::binary) << file->second;
+    r.symbolFile = file->second;
 
     const game::StringList& symbols = *game.state.dealSymbolList;
     for (int m = 0; m < 15; ++m) {
@@ -139,13 +141,80 @@ int main(int argc, char** argv) {
     press(keyOf(symbols[31]));
     if (!form.Label4().caption.starts_with("Frohe")) {
         std::fprintf(stderr, "the pairs did not win\n");
-        return 1;
+        return std::nullopt;
     }
-    ok = ok && write(canvas(form.components, true, nullptr), dir + "/win.png");
+    r.frames.emplace_back("win", canvas(form.components, true, nullptr));
 
     platform.setWritesFail(true);
     press(vk::F3);
-    ok = ok && platform.shots.size() == 3 &&
-         write(canvas(platform.shots[2].screen, true, &platform.shots[2]), dir + "/error.png");
-    return ok ? 0 : 1;
+    if (platform.shots.size() != 3) {
+        std::fprintf(stderr, "no error box\n");
+        return std::nullopt;
+    }
+    r.frames.emplace_back("error", canvas(platform.shots[2].screen, true, &platform.shots[2]));
+    return r;
+}
+
+// The canvas's RGBA bytes as the renderer's pixels.
+std::optional<scene::PixelBuffer> readCanvas(const std::string& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return std::nullopt;
+    }
+    scene::PixelBuffer pixels(width, height);
+    for (std::size_t i = 0; i < pixels.pixels.size(); ++i) {
+        const auto byte = [&](std::size_t k) {
+            return static_cast<unsigned char>(bytes[4 * i + k]);
+        };
+        pixels.pixels[i] = (std::uint32_t{byte(0)} << 16) | (std::uint32_t{byte(1)} << 8) | byte(2);
+    }
+    return pixels;
+}
+
+int compare(const Reference& r, const std::string& name, const std::string& canvasFile,
+            const std::string& pictures) {
+    for (const auto& [frame, expected] : r.frames) {
+        if (frame != name) continue;
+        const auto canvas = readCanvas(canvasFile, expected.width, expected.height);
+        if (!canvas) {
+            std::printf("%s does not hold a canvas of %dx%d\n", canvasFile.c_str(), expected.width,
+                        expected.height);
+            return 1;
+        }
+        const harness::Difference d = harness::differ(*canvas, expected);
+        if (d.pixels == 0) return 0;
+        std::filesystem::create_directories(pictures);
+        std::printf("%s; %s\n", d.describe().c_str(),
+                    harness::keepPictures(pictures, "canvas-" + name, *canvas, expected).c_str());
+        return 1;
+    }
+    std::printf("no frame %s\n", name.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
+    if (argc != 3 && !comparing) {
+        std::fprintf(stderr,
+                     "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::optional<Reference> r = play(std::stoll(argv[1]));
+    if (!r) return 1;
+    if (comparing) return compare(*r, argv[3], argv[4], argv[5]);
+    const std::string dir = argv[2];
+    for (const auto& [name, picture] : r->frames) {
+        const std::string path = dir + "/" + name + ".png";
+        if (!render_test::writePng(picture, path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    std::ofstream(dir + "/string.txt", std::ios::binary) << r->symbolFile;
+    return 0;
 }
