@@ -45,16 +45,21 @@ async function frameIs(page, name, what) {
     return check(compared.status === 0, `${what}: the canvas equals the native frame ${name}`);
 }
 
-// The topmost canvas row in columns x0..x1 that differs from `base`.
-function topmostChange(pixels, base, x0, x1, width) {
-    for (let i = 0; i < pixels.length; i += 4) {
-        const x = (i / 4) % width;
-        if (x < x0 || x > x1) continue;
-        if (pixels[i] !== base[i] || pixels[i + 1] !== base[i + 1] || pixels[i + 2] !== base[i + 2]) {
-            return Math.floor(i / 4 / width);
-        }
-    }
-    return null;
+// The plane's altitude on the canvas `pixels`: the climb frame it equals
+// exactly, of those web_reference draws natively; null if none.
+function altitudeOf(pixels) {
+    const file = join(scratch, 'canvas-climb.rgba');
+    writeFileSync(file, pixels);
+    const found = spawnSync(reference, [seconds, '--altitude', file], {encoding: 'utf8'});
+    return found.status === 0 ? Number(found.stdout.trim()) : null;
+}
+
+// Whether the canvas `pixels` equals the native frame `name`.
+function equalsFrame(pixels, name) {
+    const file = join(scratch, `canvas-${name}-seen.rgba`);
+    writeFileSync(file, pixels);
+    return spawnSync(reference, [seconds, '--compare', name, file, join(scratch, 'unequal')])
+        .status === 0;
 }
 
 async function keys(page, list) {
@@ -119,21 +124,21 @@ async function aWholeGame(browser, url, downloads) {
     await page.keyboard.press('Enter');
     await until(page, 's.box === null');
     await frameIs(page, 'start', 'Enter closes the box; the approach scene');
-    const start = await canvasPixels(page);
 
     // The climb: the plane rises, one pixel a tick.
     await page.keyboard.press('Space');
     await sleep(400);
-    const first = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    const firstPixels = await canvasPixels(page);
     await sleep(400);
-    const second = topmostChange(await canvasPixels(page), start, 80, 205, 596);
-    check(first !== null && second !== null && first - second > 1,
-          `Space climbs: the plane's top from row ${first} to row ${second}`);
+    const secondPixels = await canvasPixels(page);
+    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
+    check(first !== null && second !== null && second - first > 1,
+          `Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
 
     // The page held up for two seconds, as a hidden tab's timers are: the
     // climb goes on where it was, without making up the 55 ticks it missed.
     const t0 = performance.now();
-    const held = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    const heldPixels = await canvasPixels(page);
     await page.evaluate(() => {
         const t = performance.now();
         while (performance.now() - t < 2000) {
@@ -141,11 +146,13 @@ async function aWholeGame(browser, url, downloads) {
         }
     });
     await sleep(100);
-    const resumed = topmostChange(await canvasPixels(page), start, 80, 205, 596);
+    const resumedPixels = await canvasPixels(page);
     // The ticks the time outside the hold-up allows, one after it, and one to spare.
     const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
-    check((await status(page)).pauses === 0 && held - resumed >= 1 && held - resumed <= allowed,
-          `after the page was held up, the climb goes on without catching up (${held - resumed} rows, at most ${allowed})`);
+    const held = altitudeOf(heldPixels), resumed = altitudeOf(resumedPixels);
+    check((await status(page)).pauses === 0 && held !== null && resumed !== null &&
+              resumed - held >= 1 && resumed - held <= allowed,
+          `after the page was held up, the climb goes on without catching up (${resumed - held} rows, at most ${allowed})`);
 
     // Steering: Left sends the plane off the track; the fifteenth error lands it.
     await page.keyboard.press('ArrowLeft');
@@ -183,19 +190,8 @@ async function aWholeGame(browser, url, downloads) {
           `the page answers script calls during the pause (the slowest in ${answers.slowest.toFixed(1)} ms)`);
     await until(page, '!s.pausing');
     await sleep(300);
-    const after = await canvasPixels(page);
-    // Above the tree, where the star comes: black until the last pair is in.
-    const black = (p) => {
-        for (let y = 0; y < 40; ++y) {
-            for (let x = 135; x < 268; ++x) {
-                const i = (y * 596 + x) * 4;
-                if (p[i] || p[i + 1] || p[i + 2]) return false;
-            }
-        }
-        return true;
-    };
-    check(black(duringPause) && !black(after),
-          'the keys typed during the pause act after it: then the star comes onto the tree');
+    check(equalsFrame(duringPause, 'last-pause'),
+          'the keys typed during the pause act after it: meanwhile the canvas shows the pause as it began');
     await frameIs(page, 'win', 'the greeting and the star on the tree');
 
     // An export the browser refuses: the standard error box in the canvas.
@@ -420,10 +416,9 @@ async function anApp(browser) {
         await until(page, 's.box === null');
         await frameIs(page, 'start', 'offline, Enter closes it: the approach scene');
         await page.keyboard.press('Space');
-        const start = await canvasPixels(page);
         await sleep(400);
-        check(topmostChange(await canvasPixels(page), start, 80, 205, 596) !== null,
-              'offline, Space starts the climb');
+        const climbed = altitudeOf(await canvasPixels(page));
+        check(climbed !== null && climbed > 1, `offline, Space starts the climb (altitude ${climbed})`);
         await page.setOfflineMode(false);
 
         // A new version on the server: its worker takes over and its cache

@@ -7,6 +7,7 @@
 //   start    the approach scene after it
 //   landing  the landing box after the fifteenth error (the climb off the track)
 //   pairs    the pairs scene after it
+//   last-pause  the pause in which F2 shows pair 15 (after typing pairs 0 to 14)
 //   win      after typing pairs 0 to 14, F2 (which shows pair 15) and pair 15
 //   error    the error box of an F3 whose file cannot be written, over the win
 //
@@ -14,6 +15,9 @@
 //
 //   web_reference SECONDS DIR
 //       writes each frame as DIR/NAME.png and the export as DIR/string.txt;
+//   web_reference SECONDS --altitude CANVAS.rgba
+//       prints the plane's altitude when the canvas shows a frame of the
+//       climb after Space exactly; else exits 1;
 //   web_reference SECONDS --compare NAME CANVAS.rgba PICTURES-DIR
 //       compares the canvas's pixels (RGBA, as the page reads them) with the
 //       frame NAME exactly: exit 0 when they are the same; else says how
@@ -59,6 +63,11 @@ class Recording final : public scene::VirtualPlatform {
         shots.push_back({form_.components, std::string(text), std::string(caption), false});
         VirtualPlatform::messageBox(text, caption);
     }
+    // The screen as each pause (an error's, a pair's of the help) begins.
+    void pause(int milliseconds) override {
+        pauses.push_back(form_.components);
+        VirtualPlatform::pause(milliseconds);
+    }
     void showErrorText(std::string_view text) override {
         shots.push_back(
             {form_.components, std::string(text), std::string(scene::texts::kProgramName), true});
@@ -66,6 +75,7 @@ class Recording final : public scene::VirtualPlatform {
     }
 
     std::vector<BoxShot> shots;
+    std::vector<scene::Components> pauses;
 
   private:
     const scene::Form& form_;
@@ -137,6 +147,9 @@ std::optional<Reference> play(std::int64_t seconds) {
         press(keyOf(symbols[static_cast<std::size_t>(2 * m + 1)]));
     }
     press(vk::F2);
+    // The page's test types the last pair in this pause: until it ends, the
+    // canvas shows the pair the help shows, and not yet what the keys do.
+    r.frames.emplace_back("last-pause", canvas(platform.pauses.back(), true, nullptr));
     press(keyOf(symbols[30]));
     press(keyOf(symbols[31]));
     if (!form.Label4().caption.starts_with("Frohe")) {
@@ -153,6 +166,27 @@ std::optional<Reference> play(std::int64_t seconds) {
     }
     r.frames.emplace_back("error", canvas(platform.shots[2].screen, true, &platform.shots[2]));
     return r;
+}
+
+// The climb after Space: the canvas at each altitude of the plane, from
+// where it shows on the runway to `highest`.
+std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int highest) {
+    std::vector<std::pair<int, scene::PixelBuffer>> frames;
+    scene::Form form;
+    Recording platform(form, seconds);
+    game::Game game(form, platform);
+    scene::EventLoop loop(form, game, platform, platform);
+    loop.create();
+    platform.press(platform.now(), vk::Space);
+    for (int steps = 0; steps < 100000; ++steps) {
+        loop.step();
+        if (!form.ImageL().visible) continue;
+        const int altitude = 400 - form.ImageL().top;
+        if (!frames.empty() && frames.back().first == altitude) continue;
+        frames.emplace_back(altitude, canvas(form.components, true, nullptr));
+        if (altitude >= highest) break;
+    }
+    return frames;
 }
 
 // The canvas's RGBA bytes as the renderer's pixels.
@@ -197,9 +231,21 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
 
 int main(int argc, char** argv) {
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
+    if (argc == 4 && std::string(argv[2]) == "--altitude") {
+        for (const auto& [altitude, expected] : climb(std::stoll(argv[1]), 300)) {
+            const auto seen = readCanvas(argv[3], expected.width, expected.height);
+            if (seen && harness::differ(*seen, expected).pixels == 0) {
+                std::printf("%d\n", altitude);
+                return 0;
+            }
+        }
+        std::printf("the canvas shows no frame of the climb\n");
+        return 1;
+    }
     if (argc != 3 && !comparing) {
         std::fprintf(stderr,
-                     "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR\n",
+                     "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR | "
+                     "SECONDS --altitude CANVAS.rgba\n",
                      argv[0]);
         return 2;
     }
