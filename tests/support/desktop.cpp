@@ -433,10 +433,15 @@ std::vector<Window> Desktop::underPointer(Window top) {
     return chain;
 }
 
-bool Desktop::keyboardFollowsPointer() {
+Window Desktop::inputFocus() {
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(display_, &focused, &revert);
+    return focused;
+}
+
+bool Desktop::keyboardFollowsPointer() {
+    const Window focused = inputFocus();
     return focused == PointerRoot;
 }
 
@@ -448,9 +453,7 @@ Window Desktop::namedUnderPointer() {
 }
 
 Window Desktop::focus() {
-    Window focused = 0;
-    int revert = 0;
-    XGetInputFocus(display_, &focused, &revert);
+    const Window focused = inputFocus();
     if (focused == None || focused == PointerRoot) return 0;
     // The focus may sit on a child of the client (SDL's input window) or on
     // the frame: the client is the named window on the way up or down.
@@ -468,9 +471,7 @@ Window Desktop::focus() {
 }
 
 Window Desktop::keyWindow() {
-    Window focused = 0;
-    int revert = 0;
-    XGetInputFocus(display_, &focused, &revert);
+    const Window focused = inputFocus();
     if (focused == None) return 0;
     // The server delivers a key to the deepest window under the pointer
     // inside the focus window (the root, where the keyboard follows the

@@ -176,6 +176,8 @@ class Desktop {
     std::array<int, 4> sizeHints(Window window);
 
   private:
+    // The X input focus as the server has it (None, PointerRoot or a window).
+    Window inputFocus();
     Atom atom(std::string_view name);
     std::string nameOf(Window window);
     // The first viewable window below `parent` (topmost first) that `wanted` takes.

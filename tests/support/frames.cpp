@@ -263,7 +263,10 @@ bool Frames::shows(std::size_t i, const scene::PixelBuffer& look) const {
 
 std::optional<std::size_t> Frames::find(const scene::PixelBuffer& unmasked) const {
     if (unmasked.width != width_ || unmasked.height != height_) return std::nullopt;
-    const scene::PixelBuffer look = masked(unmasked);
+    // A look is copied only where something is left out of it.
+    std::optional<scene::PixelBuffer> copy;
+    if (!ignore_.empty()) copy = masked(unmasked);
+    const scene::PixelBuffer& look = copy ? *copy : unmasked;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (shows(i, look)) return i;
     }
