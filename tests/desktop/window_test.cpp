@@ -85,11 +85,7 @@ void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
 
 // After a box the keyboard is the game window's again.
 void expectFocus(WindowTest& t, Window w) {
-    harness::waitFor("the keyboard back on the game window", 5, [&]() -> Seen {
-        const Window f = t.keyboardOn();
-        if (f == w) return harness::fine();
-        return "it is on window " + std::to_string(f);
-    });
+    t.waitForKeyboard(w, "the game window again");
 }
 
 // Where WF_WM_CLASS names the class a desktop entry expects of the game's
@@ -602,8 +598,7 @@ const Cases& cases() {
              t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
              expectDialog(intro, "the introduction box", false);
              t.desk.tap("Return");
-             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-             t.desk.pointerOver(w);
+             const Window w = t.waitForMain();
              t.desk.tap("Left");
              const Window box = t.waitForBox(kBox, 40);
              t.expectBox(box, texts::kLanding, false, "the landing box");

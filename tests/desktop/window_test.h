@@ -128,10 +128,13 @@ class WindowTest : public harness::GameRun {
         launch(command(program), directory, environment);
     }
 
-    // The game's window, after the introduction box.
+    // The game's window, after the introduction box, with the pointer over
+    // it and the keyboard on it, as a player has it before typing into it.
     Window waitForMain() {
         const Window w = desk.waitForWindow(kMain, 10, game.get());
         seededTo = std::time(nullptr);
+        desk.pointerOver(w);
+        waitForKeyboard(w, "the game's window");
         return w;
     }
 
@@ -141,15 +144,20 @@ class WindowTest : public harness::GameRun {
     // sees it before typing into it.
     Window waitForBox(const std::string& caption, double seconds) {
         const Window box = desk.waitForWindow(caption, seconds, game.get());
+        waitForKeyboard(box, "the box '" + caption + "'");
+        return box;
+    }
+
+    // Waits for the keyboard to be on `w`, named `what`.
+    void waitForKeyboard(Window w, const std::string& what) {
         harness::waitFor(
-            "the keyboard on the box '" + caption + "'", 5,
+            "the keyboard on " + what, 5,
             [&]() -> Seen {
                 const Window f = keyboardOn();
-                if (f == box) return harness::fine();
+                if (f == w) return harness::fine();
                 return "it is on window " + std::to_string(f);
             },
             game.get());
-        return box;
     }
 
     // The window the keys typed now go to. Under Wine without a window
@@ -169,7 +177,6 @@ class WindowTest : public harness::GameRun {
         waitForIntro();
         desk.tap("Return");
         const Window w = waitForMain();
-        desk.pointerOver(w);
         expectShows(w, startScene(), "the start scene");
         return w;
     }

@@ -310,7 +310,6 @@ const Cases& wineCases() {
              t.waitForIntro();
              t.desk.tap("Return");
              const Window w = t.waitForMain();
-             t.desk.pointerOver(w);
              t.expectShows(w, WindowTest::startScene(), "the start scene");
              t.desk.tap("F3");
              const fs::path written = dir / std::string(texts::kSymbolFile);
