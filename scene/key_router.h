@@ -56,6 +56,21 @@ class KeyRouter {
 
     bool boxOpen() const { return boxOpen_; }
 
+    // A box open for as long as this lives. The router's box ends with it,
+    // however the platform's box ends (closed, or an error or a failed wait
+    // while it was open), so that no key goes to a box that is not there.
+    // Every platform opens its boxes through one.
+    class OpenBox {
+      public:
+        explicit OpenBox(KeyRouter& router) : router_(router) { router_.boxOpened(); }
+        ~OpenBox() { router_.boxClosed(); }
+        OpenBox(const OpenBox&) = delete;
+        OpenBox& operator=(const OpenBox&) = delete;
+
+      private:
+        KeyRouter& router_;
+    };
+
     Route route(const KeyEvent& event) {
         if (!boxOpen_) return event.down() ? Route::Game : Route::Nobody;
         switch (event.key) {

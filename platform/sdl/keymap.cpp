@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/keymap.h"
 
-#include <string_view>
-
 namespace scene {
 
 // SDL's scancodes are the keys' USB usages, as KeyPosition numbers them.
@@ -88,51 +86,6 @@ std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLoc
     // SDL's key code of a key that types a character is that character.
     const char typed = keycode > 0 && keycode < 0x80 ? static_cast<char>(keycode) : 0;
     return virtualKeyOf(static_cast<KeyPosition>(scancode), typed, numLock);
-}
-
-namespace {
-
-bool onX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string_view(driver) == "x11";
-}
-
-bool madeUp(const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYUP) return false;
-    SDL_Event next[16];
-    const int n = SDL_PeepEvents(next, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < n; ++i) {
-        if (next[i].type == SDL_KEYUP) continue;
-        return next[i].type == SDL_WINDOWEVENT &&
-               next[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-               next[i].window.windowID == key.windowID;
-    }
-    return false;
-}
-
-}  // namespace
-
-KeyEvent keyEventOf(const SDL_KeyboardEvent& key) {
-    const KeyEvent::Kind kind = key.type == SDL_KEYUP ? KeyEvent::Kind::Release
-                                : key.repeat != 0     ? KeyEvent::Kind::Repeat
-                                                      : KeyEvent::Kind::Press;
-    const bool made = madeUp(key);
-    if (made && onX11()) {
-        // The key is still down. SDL, having let go of it, would drop its
-        // real release when the player lets go over the box (SDL hands on
-        // only the releases of keys it holds down), and a box that closes
-        // on that release would stay open. On X11 SDL's record of the key is
-        // put back: the real release comes through, and a repeat stays a
-        // repeat; where the player let go while the keyboard moved, SDL
-        // learns it from the X server when the next window gets the
-        // keyboard, and lets go again. Elsewhere SDL learns nothing of the
-        // kind, and a key it took for held would swallow its next press; on
-        // Wayland the window that gets the keyboard is told which keys are
-        // down, and those are put back there (platform/sdl/wayland.h).
-        const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key.keysym.scancode] = 1;
-    }
-    return {kind, virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0),
-            made};
 }
 
 }  // namespace scene

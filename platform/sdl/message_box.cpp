@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/keymap.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
@@ -200,7 +199,7 @@ Uint32 windowOf(const SDL_Event& e) {
 }  // namespace
 
 void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
-                   BoxStyle style, BoxBystander& bystander, KeyRouter& router) {
+                   BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router) {
     if (router.boxOpen()) {
         Box box(fonts, owner, text, caption, style);
         SDL_Event e;
@@ -211,11 +210,17 @@ void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::
                 bystander.onOtherEvent(e);
                 break;
             }
-            // Keys typed while the box is open belong to the box, wherever the pointer is.
-            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-                const KeyEvent key = keyEventOf(e.key);
-                if (router.route(key) == KeyRouter::Route::Box && key.key == vk::Space) {
-                    box.pressButton(key.down());
+            // Keys typed while the box is open belong to the box, wherever the
+            // pointer is; those after the one that closes it wait for the game.
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_SYSWMEVENT) {
+                for (const KeyEvent& key : keys.read(e)) {
+                    if (!router.boxOpen()) {
+                        bystander.onKeyAfterBox(key);
+                        continue;
+                    }
+                    if (router.route(key) == KeyRouter::Route::Box && key.key == vk::Space) {
+                        box.pressButton(key.down());
+                    }
                 }
                 continue;
             }

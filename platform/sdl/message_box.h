@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "platform/sdl/key_reader.h"
 #include "scene/fonts.h"
 #include "scene/key_router.h"
 #include "scene/message_box_face.h"
@@ -16,21 +17,25 @@ namespace scene {
 
 // Events that are not for the box while it is open: the main window's
 // exposes and close requests still need handling, and a quit request (which
-// also closes the box). Keys never get here: the router has them.
+// also closes the box). Keys never get here while the box is open: the
+// router has them.
 class BoxBystander {
   public:
     virtual ~BoxBystander() = default;
     virtual void onOtherEvent(const SDL_Event& event) = 0;
+    // A key read together with the one that closed the box (the keys let go
+    // of while the keyboard moved come several from one event): the game's.
+    virtual void onKeyAfterBox(const KeyEvent& key) = 0;
 };
 
 // Shows the box and returns when the player has closed it. `text` and
 // `caption` are Windows-1252. `owner` may be null (the box then sits in the
 // middle of the screen) or a shown window (the box sits over it). `router`
 // has a box open: it has had the keys that waited for the game, and has every
-// key typed while the box is open. The key events after the one that closes
-// the box stay in SDL's queue for the game. Throws SdlError, also when the
+// key typed while the box is open, as `keys` reads them. The key events after
+// the one that closes the box stay in SDL's queue for the game. Throws SdlError, also when the
 // box cannot be drawn.
 void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
-                   BoxStyle style, BoxBystander& bystander, KeyRouter& router);
+                   BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router);
 
 }  // namespace scene

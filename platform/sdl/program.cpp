@@ -62,6 +62,7 @@ std::string noScreen() {
 class Nobody final : public BoxBystander {
   public:
     void onOtherEvent(const SDL_Event&) override {}
+    void onKeyAfterBox(const KeyEvent&) override {}
 };
 
 // The standard error box for an error that escaped start-up or the loop,
@@ -71,9 +72,11 @@ void showFatal(std::string_view message) {
     try {
         Fonts fonts;
         Nobody nobody;
+        KeyReader keys;
         KeyRouter router;
-        router.boxOpened();
-        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, router);
+        const KeyRouter::OpenBox box(router);
+        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, keys,
+                      router);
     } catch (const std::exception& error) {
         say(text);
         say(error.what());

@@ -20,7 +20,6 @@
 #include "platform/sdl/wayland.h"
 #endif
 
-#include "platform/sdl/keymap.h"
 #include "scene/replace_file.h"
 
 namespace scene {
@@ -86,9 +85,10 @@ void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+        case SDL_SYSWMEVENT:
             // Every key of ours, also one typed into a box that has just gone
             // after the key that closed it. Releases wait only for a box.
-            queue_.push_back({false, keyEventOf(e.key)});
+            for (const KeyEvent& key : keys_.read(e)) queue_.push_back({false, key});
             break;
         case SDL_QUIT:  // SIGINT or SIGTERM: ends the game like the close button
             queue_.push_back({true, {}});
@@ -215,7 +215,7 @@ void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxSt
     // The keys the game has not handled yet go to the box, up to the one
     // that closes it; close requests and the keys after it wait for the game.
     drain();
-    router_.boxOpened();
+    const KeyRouter::OpenBox box(router_);
     for (auto q = queue_.begin(); q != queue_.end() && router_.boxOpen();) {
         if (q->close) {
             ++q;
@@ -224,7 +224,7 @@ void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxSt
         router_.route(q->key);
         q = queue_.erase(q);
     }
-    runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, router_);
+    runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, keys_, router_);
     drainedAt_ = kStale;  // the box's windows came and went
 }
 

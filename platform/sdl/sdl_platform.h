@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/key_reader.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/message_box.h"
 #include "scene/event_loop.h"
@@ -55,6 +56,7 @@ class SdlPlatform final : public Platform,
   private:
     // While a message box is open: the main window's events but its keys.
     void onOtherEvent(const SDL_Event& event) override { handle(event); }
+    void onKeyAfterBox(const KeyEvent& key) override { queue_.push_back({false, key}); }
     // Takes one SDL event: queues keys and close requests, redraws on exposure.
     void handle(const SDL_Event& event);
     // A message box, given the keys that wait for the game.
@@ -79,6 +81,7 @@ class SdlPlatform final : public Platform,
         KeyEvent key;
     };
     std::deque<Queued> queue_;
+    KeyReader keys_;
     KeyRouter router_;
 
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace scene {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -175,6 +176,9 @@ struct HeldKeys {
     // The key repeated here, if any, and when its next repeat is due.
     const KeyPlace* repeating = nullptr;
     Clock::time_point nextRepeat{};
+    // The modifiers that were down when a window of ours got the keyboard:
+    // SDL presses each of them there, and those presses are not the player's.
+    std::vector<SDL_Scancode> madeUpPresses;
 
     // At most a repeat a millisecond, whatever the compositor says.
     Clock::duration period() const {
@@ -198,6 +202,24 @@ void onKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t
     close(fd);  // SDL reads the layout from its own copy
 }
 
+// The keys SDL 2.26 presses itself when one of its windows gets the
+// keyboard with them down: the modifiers but the locks.
+bool pressedOnEnter(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void onEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array* keys) {
     held.repeating = nullptr;
     Uint8* down = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
@@ -205,7 +227,9 @@ void onEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array* keys) {
     const auto* codes = static_cast<const std::uint32_t*>(keys->data);
     for (std::size_t i = 0; i < keys->size / sizeof *codes; ++i) {
         const KeyPlace* place = placeOf(codes[i]);
-        if (place == nullptr || down[place->scancode] != 0) continue;
+        if (place == nullptr) continue;
+        if (pressedOnEnter(place->scancode)) held.madeUpPresses.push_back(place->scancode);
+        if (down[place->scancode] != 0) continue;
         down[place->scancode] = 1;
         if (codes[i] == held.lastPressed) last = place;
     }
@@ -341,6 +365,14 @@ void pushHeldKeyRepeats() {
     }
 }
 
+bool madeUpOnEnter(const SDL_KeyboardEvent& key) {
+    auto& made = held.madeUpPresses;
+    const auto at = std::find(made.begin(), made.end(), key.keysym.scancode);
+    if (at == made.end()) return false;
+    made.erase(at);
+    return key.type == SDL_KEYDOWN;
+}
+
 void releaseShellRole(SDL_Window* window) {
     if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) return;
     if (!keepsHiddenFrames()) return;
@@ -364,6 +396,9 @@ int heldKeyTimeout(int timeout) {
     return timeout;
 }
 void pushHeldKeyRepeats() {}
+bool madeUpOnEnter(const SDL_KeyboardEvent&) {
+    return false;
+}
 #endif
 
 }  // namespace scene

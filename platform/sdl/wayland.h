@@ -58,4 +58,10 @@ int heldKeyTimeout(int timeout);
 // release.
 void pushHeldKeyRepeats();
 
+// Whether `key`, taken from SDL's queue, is a press SDL made up for a
+// modifier that was down when one of the game's windows got the keyboard:
+// SDL 2.26 presses those there, as if the player had. A release of such a
+// key ends the watch for its press. Called for every SDL key event taken.
+bool madeUpOnEnter(const SDL_KeyboardEvent& key);
+
 }  // namespace scene

@@ -32,4 +32,19 @@ void markAsDialog(SDL_Window* window, SDL_Window* owner) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_WINDOWS) return std::nullopt;
+    const auto code = static_cast<unsigned>((message.msg.win.lParam >> 16) & 0x1FF);
+    switch (message.msg.win.msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return SystemKey{SystemKey::Kind::Down, code};
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            return SystemKey{SystemKey::Kind::Up, code};
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace scene

@@ -70,4 +70,27 @@ void markAsDialog(SDL_Window* window) {
     XFlush(display);
 }
 
+std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& e = message.msg.x11.event;
+    switch (e.type) {
+        case KeyPress:
+            return SystemKey{SystemKey::Kind::Down, e.xkey.keycode};
+        case KeyRelease:
+            return SystemKey{SystemKey::Kind::Up, e.xkey.keycode};
+        case KeymapNotify:
+            // Right after a window of ours got the keyboard: which keys are
+            // down at that moment.
+            return SystemKey{SystemKey::Kind::KeyboardIn, 0};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code) {
+    const XEvent& e = message.msg.x11.event;
+    if (message.subsystem != SDL_SYSWM_X11 || e.type != KeymapNotify || code > 255) return false;
+    return (static_cast<unsigned char>(e.xkeymap.key_vector[code / 8]) & (1U << (code % 8))) == 0;
+}
+
 }  // namespace scene

@@ -3,6 +3,10 @@
 // What the SDL window needs to know of X11 beyond SDL.
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/sdl/system_key.h"
+
 namespace scene {
 
 // A guard against a race in SDL 2.26 on X11. While SDL waits for events it
@@ -26,5 +30,14 @@ int x11Connection(SDL_Window* window);
 // the close button only, no resizing, kept above the window it belongs to
 // (set with SDL_SetWindowModalFor). Nothing where it is not an X11 window.
 void markAsDialog(SDL_Window* window);
+
+// The X server's key event or change of the keyboard's window in `message`,
+// if it is one (platform/sdl/key_reader.h); nothing for other messages and
+// for other window systems' messages.
+std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message);
+
+// Whether the key `code` was up when one of our windows got the keyboard, as
+// the X server's message of that moment (KeymapNotify) tells.
+bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code);
 
 }  // namespace scene

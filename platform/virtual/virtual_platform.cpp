@@ -90,7 +90,7 @@ void VirtualPlatform::runBox() {
     std::vector<bool> taken(script_.size(), false);
     Time closes = opened + boxTime_;
     KeyRouter router;
-    router.boxOpened();
+    const KeyRouter::OpenBox box(router);
     for (const Typed& t : typed) {
         if (t.at >= closes) break;
         const KeyRouter::Route route = router.route(t.key);

@@ -163,7 +163,7 @@ void WebPlatform::pause(int milliseconds) {
 void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxStyle style) {
     present();
     window_.openBox(text, caption, style);
-    router_.boxOpened();
+    const KeyRouter::OpenBox box(router_);
     flush();
     wf_note(1, cp1252ToUtf8(caption).c_str());
     CanvasWindow::Hit pressedOn = CanvasWindow::Hit::Nothing;
@@ -195,7 +195,6 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
         }
         flush();
     }
-    router_.boxClosed();
     window_.closeBox();
     flush();
     wf_note(2, nullptr);

@@ -471,6 +471,33 @@ const Cases& cases() {
              t.close(w);
              t.expectExitZero(10);
          }},
+        {"busy-enter",
+         [](WindowTest& t) {
+             // A busy machine, and Enter typed as a keyboard sends it, press and
+             // release at once, as soon as each box shows: the introduction's
+             // release reaches the game with the box going. Enter closes the
+             // landing box too, and is not the game's: F2 after it is the help.
+             const harness::BusyMachine busy;
+             t.start();
+             const Window intro = t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
+             t.desk.pointerOver(intro);
+             t.desk.tap("Return");
+             const Window w = t.waitForMain();
+             const auto flight = t.offTrack(w);
+             t.desk.tap("Left");
+             const Window box = t.desk.waitForWindow(kBox, 60, t.game.get());
+             t.desk.pointerOver(box);
+             t.desk.tap("Return");
+             t.desk.waitForGone(kBox, 10, t.game.get());
+             t.desk.pointerOver(w);
+             t.expectShows(w, flight.play->now(), "the tree after the landing box");
+             t.desk.tap("F2");
+             const auto [replay, after] = t.helpAfterLanding(w);
+             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
+             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
+             t.close(w);
+             t.expectExitZero(10);
+         }},
         {"box-space-held",
          [](WindowTest& t) {
              // Space pressed in the pause of the fifteenth error and held:
@@ -628,6 +655,7 @@ const Cases& allCases() {
     static const Cases all = [] {
         Cases merged = cases();
         merged.insert(wineCases().begin(), wineCases().end());
+        merged.insert(stressCases().begin(), stressCases().end());
         return merged;
     }();
     return all;

@@ -450,5 +450,7 @@ using Cases = std::map<std::string, Case>;
 
 // The cases of the Windows game under Wine alone (wine_cases.cpp).
 const Cases& wineCases();
+// Keys typed around every kind of box with random timing (key_stress.cpp).
+const Cases& stressCases();
 
 }  // namespace window_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace scene {
@@ -100,6 +101,24 @@ TEST(KeyRouterTest, EachKeyGoesToTheBoxOrTheGame) {
          "box +32 click box -32 +13", "box box CLOSES"},
     };
     for (const auto& c : cases) EXPECT_EQ(route(c.script), c.expected) << c.what;
+}
+
+// A box that ends otherwise than by a key (its wait failed, its window could
+// not be made) leaves no box behind in the router: the next key is the game's.
+TEST(KeyRouter, OpenBoxEndsHoweverTheBoxEnds) {
+    KeyRouter router;
+    try {
+        const KeyRouter::OpenBox box(router);
+        EXPECT_EQ(router.route({KeyEvent::Kind::Press, vk::letter('A')}), KeyRouter::Route::Box);
+        throw std::runtime_error("the box's wait failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(router.route({KeyEvent::Kind::Press, vk::letter('A')}), KeyRouter::Route::Game);
+    {
+        const KeyRouter::OpenBox box(router);
+        EXPECT_EQ(router.route({KeyEvent::Kind::Press, vk::Return}), KeyRouter::Route::ClosesBox);
+    }
+    EXPECT_FALSE(router.boxOpen());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -514,6 +515,55 @@ int KeyPresses::count(std::string_view key) {
     }
     const KeySym symbol = XStringToKeysym(std::string(key).c_str());
     return presses_[XKeysymToKeycode(display_, symbol)];
+}
+
+DeliveredKeys::DeliveredKeys(Window ownedWindow) {
+    control_ = XOpenDisplay(nullptr);
+    data_ = XOpenDisplay(nullptr);
+    if (control_ == nullptr || data_ == nullptr) throw Failure("cannot open the X display");
+    int major = 0, minor = 0;
+    if (!XRecordQueryVersion(control_, &major, &minor)) {
+        throw Failure("the X server has no RECORD extension");
+    }
+    XRecordRange* range = XRecordAllocRange();
+    if (range == nullptr) throw Failure("cannot allocate a record range");
+    range->delivered_events.first = KeyPress;
+    range->delivered_events.last = KeyRelease;
+    XRecordClientSpec client = ownedWindow;
+    context_ = XRecordCreateContext(control_, 0, &client, 1, &range, 1);
+    XFree(range);
+    if (context_ == 0) throw Failure("cannot record the keys delivered to the game");
+    XSync(control_, False);
+    const auto take = [](XPointer self, XRecordInterceptData* data) {
+        if (data->category == XRecordFromServer && data->data_len * 4 >= 2) {
+            const unsigned char* wire = data->data;
+            const int type = wire[0] & 0x7F;
+            if (type == KeyPress || type == KeyRelease) {
+                reinterpret_cast<DeliveredKeys*>(self)->keys_.push_back(
+                    {type == KeyPress, wire[1]});
+            }
+        }
+        XRecordFreeData(data);
+    };
+    if (!XRecordEnableContextAsync(data_, context_, take, reinterpret_cast<XPointer>(this))) {
+        throw Failure("cannot start recording the keys delivered to the game");
+    }
+}
+
+DeliveredKeys::~DeliveredKeys() {
+    XRecordDisableContext(control_, context_);
+    XSync(control_, False);
+    XRecordFreeContext(control_, context_);
+    XCloseDisplay(data_);
+    XCloseDisplay(control_);
+}
+
+const std::vector<DeliveredKeys::Key>& DeliveredKeys::keys() {
+    // A round trip on the server's side first: what it delivered before now
+    // is recorded by the time the answer comes.
+    XSync(control_, False);
+    XRecordProcessReplies(data_);
+    return keys_;
 }
 
 void Desktop::hideAndShow(Window window) {

@@ -97,6 +97,32 @@ class KeyPresses {
     std::map<unsigned, int> presses_;
 };
 
+// The key events the X server hands to the program that owns a window, in
+// order, from now on: to all its windows (those it makes later included),
+// repeats as it gets them, as the server's record of what it delivered
+// (the RECORD extension) tells them. The game's own view of the keyboard,
+// with nothing lost to a window that came or went while the keys were typed.
+class DeliveredKeys {
+  public:
+    struct Key {
+        bool down = false;
+        unsigned keycode = 0;
+        bool operator==(const Key&) const = default;
+    };
+    explicit DeliveredKeys(Window ownedWindow);
+    ~DeliveredKeys();
+    DeliveredKeys(const DeliveredKeys&) = delete;
+    DeliveredKeys& operator=(const DeliveredKeys&) = delete;
+    // Every key event delivered so far, the server's latest included.
+    const std::vector<Key>& keys();
+
+  private:
+    ::Display* control_ = nullptr;
+    ::Display* data_ = nullptr;
+    unsigned long context_ = 0;
+    std::vector<Key> keys_;
+};
+
 class Desktop {
   public:
     // Connects to $DISPLAY; needs the XTEST extension.
@@ -140,6 +166,8 @@ class Desktop {
     std::pair<unsigned, unsigned> repeatRate();
     void setRepeatRate(unsigned delayMs, unsigned intervalMs);
     void type(const std::vector<std::string>& keys);
+    // The key that types `key` (a keysym name).
+    KeyCode keycode(std::string_view key);
 
     // The pointer: moved to, and clicked with the left button at, root (x, y).
     void movePointer(int x, int y);
@@ -186,7 +214,6 @@ class Desktop {
     bool viewable(Window window);
     // `top` and its descendants under the pointer, the deepest last.
     std::vector<Window> underPointer(Window top);
-    KeyCode keycode(std::string_view key);
     void sync();
 
     ::Display* display_ = nullptr;

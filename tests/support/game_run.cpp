@@ -83,4 +83,19 @@ std::string GameRun::keep(const std::string& what, const scene::PixelBuffer& act
     return keepPictures(pictures_, file, actual, expected, ignore);
 }
 
+BusyMachine::BusyMachine() {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+        loops_.emplace_back([this] {
+            volatile std::uint64_t spin = 0;
+            while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+        });
+    }
+}
+
+BusyMachine::~BusyMachine() {
+    stop_ = true;
+    for (std::thread& loop : loops_) loop.join();
+}
+
 }  // namespace harness

@@ -5,6 +5,7 @@
 // calendar seconds its deal may be seeded with, and the pictures a failing
 // comparison keeps. And the program entry of such a test: CASE GAME
 // OUTPUT-DIR, or --list.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop.h"
@@ -68,6 +70,20 @@ class GameRun {
     std::string pictures_;
     std::filesystem::path work_;
     int kept_ = 0;
+};
+
+// A busy machine, as a player's may be: a loop on every core beside the
+// game, for as long as this lives.
+class BusyMachine {
+  public:
+    BusyMachine();
+    ~BusyMachine();
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> loops_;
 };
 
 // The program entry: runs the case named on the command line with a `Test`

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/key_reader.h"
+
+#include <SDL_syswm.h>
+
+#include <string_view>
+
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/system_key.h"
+#ifdef WF_X11
+#include "platform/sdl/x11.h"
+#endif
+#ifdef _WIN32
+#include "platform/sdl/win32.h"
+#endif
+#ifdef WF_WAYLAND
+#include "platform/sdl/wayland.h"
+#endif
+
+namespace scene {
+namespace {
+
+// The window system's own key event in `message`, if it tells SDL its keys.
+std::optional<SystemKey> systemKeyOf([[maybe_unused]] const SDL_SysWMmsg& message) {
+#ifdef WF_X11
+    if (auto key = x11KeyOf(message)) return key;
+#endif
+#ifdef _WIN32
+    if (auto key = win32KeyOf(message)) return key;
+#endif
+    return std::nullopt;
+}
+
+// Whether the key `code` was up when a window of ours got the keyboard, as
+// `message` of that moment tells.
+bool systemKeyUp([[maybe_unused]] const SDL_SysWMmsg& message, [[maybe_unused]] unsigned code) {
+#ifdef WF_X11
+    if (message.subsystem == SDL_SYSWM_X11) return x11KeyUp(message, code);
+#endif
+    return false;
+}
+
+// SDL's video driver hands the window system's key events to SDL_SYSWMEVENT.
+bool systemTellsKeys() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    [[maybe_unused]] const std::string_view name = driver;
+#ifdef WF_X11
+    if (name == "x11") return true;
+#endif
+#ifdef _WIN32
+    if (name == "windows") return true;
+#endif
+    return false;
+}
+
+// SDL lets go of every held key when a window loses the keyboard: those
+// releases come just before that window's focus-lost event. Where the window
+// system does not tell its own key events, that is how they are known.
+bool releasedForFocusLoss(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYUP) return false;
+    SDL_Event next[16];
+    const int n = SDL_PeepEvents(next, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i) {
+        if (next[i].type == SDL_KEYUP) continue;
+        return next[i].type == SDL_WINDOWEVENT &&
+               next[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               next[i].window.windowID == key.windowID;
+    }
+    return false;
+}
+
+std::uint16_t virtualKeyOf(const SDL_KeyboardEvent& key) {
+    return virtualKey(key.keysym.sym, key.keysym.scancode, (key.keysym.mod & KMOD_NUM) != 0);
+}
+
+}  // namespace
+
+KeyReader::KeyReader() : systemTellsKeys_(systemTellsKeys()) {
+    if (systemTellsKeys_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+std::vector<KeyEvent> KeyReader::read(const SDL_Event& e) {
+    std::vector<KeyEvent> out;
+    if (e.type == SDL_SYSWMEVENT && systemTellsKeys_ && e.syswm.msg != nullptr) {
+        fromSystem(*e.syswm.msg, out);
+    } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        fromSdl(e.key, out);
+    }
+    return out;
+}
+
+void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& out) {
+    const std::optional<SystemKey> key = systemKeyOf(message);
+    if (!key) return;
+    if (key->kind == SystemKey::Kind::KeyboardIn) {
+        // The keys the player let go of while the keyboard was elsewhere.
+        for (auto at = held_.begin(); at != held_.end();) {
+            if (systemKeyUp(message, at->first)) {
+                out.push_back({KeyEvent::Kind::Release, at->second, false});
+                at = held_.erase(at);
+            } else {
+                ++at;
+            }
+        }
+        return;
+    }
+    const bool down = key->kind == SystemKey::Kind::Down;
+    // SDL makes its key event of this one right away, if it hands it on at all.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == (down ? SDL_KEYDOWN : SDL_KEYUP)) {
+        vouched_ = Vouched{down, key->code};
+        return;
+    }
+    // SDL dropped it: a release of a key it had let go of. The key is known
+    // by what it gave when it went down.
+    const auto known = known_.find(key->code);
+    if (known != known_.end()) out.push_back(player(down, key->code, known->second));
+}
+
+void KeyReader::fromSdl(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& out) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (!systemTellsKeys_) {
+#ifdef WF_WAYLAND
+        if (madeUpOnEnter(key)) return;
+#endif
+        const KeyEvent::Kind kind = !down             ? KeyEvent::Kind::Release
+                                    : key.repeat != 0 ? KeyEvent::Kind::Repeat
+                                                      : KeyEvent::Kind::Press;
+        out.push_back({kind, virtualKeyOf(key), releasedForFocusLoss(key)});
+        return;
+    }
+    const std::optional<Vouched> vouched = vouched_;
+    vouched_.reset();
+    if (vouched && vouched->down == down) {
+        const std::uint16_t vk = virtualKeyOf(key);
+        known_[vouched->code] = vk;
+        out.push_back(player(down, vouched->code, vk));
+        return;
+    }
+    // SDL made it up: a press is nobody's, a release closes nothing.
+    if (!down) out.push_back({KeyEvent::Kind::Release, virtualKeyOf(key), true});
+}
+
+KeyEvent KeyReader::player(bool down, unsigned code, std::uint16_t key) {
+    if (!down) {
+        held_.erase(code);
+        return {KeyEvent::Kind::Release, key, false};
+    }
+    const bool repeat = !held_.emplace(code, key).second;
+    return {repeat ? KeyEvent::Kind::Repeat : KeyEvent::Kind::Press, key, false};
+}
+
+}  // namespace scene

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// Keys typed around the message boxes with every kind of timing, on a busy
+// machine: presses and releases with random gaps, from none to a held key's
+// repeats, before, while and after each kind of box opens and closes (the
+// introduction, the landing box after the last pause, the error box of F3).
+// The X server's record of the key events it delivered to the game is played
+// headless through the same key router; the window must show what that game
+// shows: no key lost, none counted twice, none left held (a key the game took
+// for held would swallow its next press). Every key counts in the two-key
+// entry, whose labels show it.
+//
+// WF_STRESS_SEED picks the sequences (1 by default) and WF_STRESS_ROUNDS how
+// many error boxes one game gets (4 by default): a longer run on demand.
+#include <random>
+
+#include "scene/key_router.h"
+#include "window_test.h"
+
+namespace window_test {
+namespace {
+
+struct Stroke {
+    std::string key;  // keysym name
+    int holdMs = 0;   // 0: released at once
+    int gapMs = 0;    // before the next stroke
+};
+
+// The keys of a stroke and what the game gets from each: symbols, the keys
+// that close a box, F3 and the arrow that ends the flight.
+const std::map<std::string, std::uint16_t>& keysTyped() {
+    static const std::map<std::string, std::uint16_t> keys = [] {
+        std::map<std::string, std::uint16_t> all{
+            {"Return", vk::Return}, {"Escape", vk::Escape}, {"space", vk::Space},
+            {"F3", vk::F3},         {"Left", vk::Left},
+        };
+        for (char c = '1'; c <= '9'; ++c) all[std::string(1, c)] = static_cast<std::uint16_t>(c);
+        for (char c = 'a'; c <= 'w'; ++c) {
+            all[std::string(1, c)] = static_cast<std::uint16_t>(c - 'a' + 'A');
+        }
+        return all;
+    }();
+    return keys;
+}
+
+class Strokes {
+  public:
+    explicit Strokes(unsigned seed) : random_(seed) {}
+
+    // `count` symbols, mostly typed at once, some held past the first repeat.
+    void symbols(std::vector<Stroke>& out, int count) {
+        static const std::string kSymbols = "123456789abcdefghijklmnopqrstuvw";
+        for (int i = 0; i < count; ++i) {
+            out.push_back({std::string(1, kSymbols[pick(0, 31)]), holdMs(), gapMs()});
+        }
+    }
+    // A key that closes a box: Enter or Esc (on the press), the space bar
+    // (on the release), typed at once or held.
+    void closer(std::vector<Stroke>& out) {
+        static const char* const kClosers[] = {"Return", "Escape", "space"};
+        out.push_back({kClosers[pick(0, 2)], holdMs(), gapMs()});
+    }
+    // Symbols, a closer and symbols after it.
+    std::vector<Stroke> round(int before, int after) {
+        std::vector<Stroke> out;
+        symbols(out, pick(0, before));
+        closer(out);
+        symbols(out, pick(0, after));
+        return out;
+    }
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
+
+  private:
+    // Mostly none; now and then past the server's delay before the first repeat.
+    int holdMs() { return pick(0, 4) == 0 ? pick(50, 900) : 0; }
+    int gapMs() { return pick(0, 2) == 0 ? 0 : pick(1, 150); }
+
+    std::mt19937 random_;
+};
+
+void type(WindowTest& t, const std::vector<Stroke>& strokes) {
+    for (const Stroke& s : strokes) {
+        if (s.holdMs == 0) {
+            t.desk.tap(s.key);
+        } else {
+            t.desk.press(s.key);
+            std::this_thread::sleep_for(harness::Ms(s.holdMs));
+            t.desk.release(s.key);
+        }
+        if (s.gapMs > 0) std::this_thread::sleep_for(harness::Ms(s.gapMs));
+    }
+}
+
+// The game played headless from the keys the server delivered.
+class Model {
+  public:
+    explicit Model(WindowTest& t) {
+        for (const auto& [name, key] : keysTyped()) keyOf_[t.desk.keycode(name)] = key;
+    }
+
+    // The game after `delivered`, for the deal of `seed`: a box takes the
+    // keys from where it opened, as the router says; whether one is open at
+    // the end goes to `boxOpen`.
+    std::unique_ptr<Play> play(std::int64_t seed,
+                               const std::vector<harness::DeliveredKeys::Key>& delivered,
+                               bool* boxOpen = nullptr) const {
+        auto game = std::make_unique<Play>(seed);
+        game->failWrites(true);
+        scene::KeyRouter router;
+        router.boxOpened();  // the introduction
+        for (const harness::DeliveredKeys::Key& k : delivered) {
+            const auto key = keyOf_.find(k.keycode);
+            if (key == keyOf_.end()) throw Failure("a key delivered that was not typed");
+            const scene::KeyEvent event{
+                k.down ? scene::KeyEvent::Kind::Press : scene::KeyEvent::Kind::Release, key->second,
+                false};
+            if (router.boxOpen()) {
+                router.route(event);
+                continue;
+            }
+            if (!event.down()) continue;
+            // Left at once ends the flight in the landing box; F3 as the first
+            // key of a pair opens the error box.
+            const std::size_t boxes = game->boxes().size();
+            game->press(event.key, event.key == vk::Left ? 60000 : 0);
+            if (game->boxes().size() > boxes) router.boxOpened();
+        }
+        if (boxOpen != nullptr) *boxOpen = router.boxOpen();
+        return game;
+    }
+
+  private:
+    std::map<unsigned, std::uint16_t> keyOf_;
+};
+
+// The window shows what the game headless shows after the keys delivered.
+void expectPlayed(WindowTest& t, Window w, const Model& model, harness::DeliveredKeys& delivered,
+                  const std::string& what) {
+    const Rect area = t.desk.client(w);
+    Frames expected(area.w, area.h);
+    const auto keys = delivered.keys();
+    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+        expected.add("the game of second " + std::to_string(seed) + " after " +
+                         std::to_string(keys.size()) + " key events",
+                     t.draw(area.w, area.h, model.play(seed, keys)->now()));
+    }
+    t.waitForFrame(w, expected, what, 10);
+}
+
+void stress(WindowTest& t) {
+    const char* seedText = std::getenv("WF_STRESS_SEED");
+    const char* roundsText = std::getenv("WF_STRESS_ROUNDS");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::stoul(seedText)) : 1;
+    const int rounds = roundsText ? std::stoi(roundsText) : 4;
+    Strokes strokes(seed);
+    const harness::BusyMachine busy;
+    t.start();
+    fs::create_directory(t.symbolFile());  // the error box of every F3
+    const Model model(t);
+
+    // The introduction: keys as soon as it shows, the pointer over it.
+    const Window intro = t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
+    harness::DeliveredKeys delivered(intro);
+    t.desk.pointerOver(intro);
+    type(t, strokes.round(3, 3));
+    // Keys typed before the box had the keyboard reached no window of the
+    // game's (a window manager gives it a moment later): the player tries again.
+    bool open = true;
+    for (int tries = 0; tries < 20; ++tries) {
+        std::this_thread::sleep_for(harness::Ms(300));
+        model.play(0, delivered.keys(), &open);
+        if (!open) break;
+        t.desk.tap("Return");
+    }
+    const Window w = t.waitForMain();
+    expectPlayed(t, w, model, delivered, "the start scene after the introduction's keys");
+
+    // The landing box: keys typed in the last pause and while it opens.
+    t.desk.tap("Left");
+    const Rect area = t.desk.client(w);
+    Frames lastPause(area.w, area.h);
+    harness::waitFor("Left delivered", 10, [&]() -> Seen {
+        if (!delivered.keys().empty() && delivered.keys().back().down == false) {
+            return harness::fine();
+        }
+        return "not yet";
+    });
+    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+        const auto game = model.play(seed, delivered.keys());
+        if (game->pauses().size() < 15) throw Failure("the headless flight had no fifteenth error");
+        lastPause.add("the pause of the fifteenth error of second " + std::to_string(seed),
+                      t.draw(area.w, area.h, game->pauses()[14].components));
+    }
+    t.waitForFrame(w, lastPause, "the pause of the fifteenth error", 60);
+    type(t, strokes.round(3, 4));
+    t.desk.waitForGone(kBox, 10, t.game.get());
+    expectPlayed(t, w, model, delivered, "the tree after the landing box's keys");
+
+    // The error box, again and again: F3 and keys right behind it.
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Stroke> keys;
+        strokes.symbols(keys, strokes.pick(0, 2));
+        keys.push_back({"F3", 0, strokes.pick(0, 1) == 0 ? 0 : strokes.pick(1, 100)});
+        for (const Stroke& s : strokes.round(3, 3)) keys.push_back(s);
+        type(t, keys);
+        t.desk.waitForGone(kErrorBox, 10, t.game.get());
+        expectPlayed(t, w, model, delivered,
+                     "the tree after error box " + std::to_string(round + 1));
+    }
+    // No key left held: the next press counts.
+    t.desk.tap("1");
+    expectPlayed(t, w, model, delivered, "the tree after one more symbol");
+    t.close(w);
+    t.expectExitZero(10);
+}
+
+}  // namespace
+
+const Cases& stressCases() {
+    static const Cases all{{"key-stress", stress}};
+    return all;
+}
+
+}  // namespace window_test
