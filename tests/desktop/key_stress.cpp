@@ -9,7 +9,8 @@
 // for held would swallow its next press). Every key counts in the two-key
 // entry, whose labels show it.
 //
-// WF_STRESS_SEED picks the sequences (1 by default) and WF_STRESS_ROUNDS how
+// WF_STRESS_SEED picks the sequences (3 by default, whose error box caught
+// a swallowed key) and WF_STRESS_ROUNDS how
 // many error boxes one game gets (4 by default): a longer run on demand.
 #include <random>
 
@@ -70,8 +71,12 @@ class Strokes {
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
 
   private:
-    // Mostly none; now and then past the server's delay before the first repeat.
-    int holdMs() { return pick(0, 4) == 0 ? pick(50, 900) : 0; }
+    // Mostly a keyboard's few milliseconds or none at all; now and then
+    // past the server's delay before the first repeat.
+    int holdMs() {
+        if (pick(0, 4) == 0) return pick(50, 900);
+        return pick(0, 1) == 0 ? 0 : pick(5, 30);
+    }
     int gapMs() { return pick(0, 2) == 0 ? 0 : pick(1, 150); }
 
     std::mt19937 random_;
@@ -149,7 +154,7 @@ void expectPlayed(WindowTest& t, Window w, const Model& model, harness::Delivere
 void stress(WindowTest& t) {
     const char* seedText = std::getenv("WF_STRESS_SEED");
     const char* roundsText = std::getenv("WF_STRESS_ROUNDS");
-    const unsigned seed = seedText ? static_cast<unsigned>(std::stoul(seedText)) : 1;
+    const unsigned seed = seedText ? static_cast<unsigned>(std::stoul(seedText)) : 3;
     const int rounds = roundsText ? std::stoi(roundsText) : 4;
     Strokes strokes(seed);
     const harness::BusyMachine busy;

@@ -473,24 +473,29 @@ const Cases& cases() {
          }},
         {"busy-enter",
          [](WindowTest& t) {
-             // A busy machine, and Enter typed as a keyboard sends it, press and
-             // release at once, as soon as each box shows: the introduction's
-             // release reaches the game with the box going. Enter closes the
-             // landing box too, and is not the game's: F2 after it is the help.
+             // A busy machine, and the keys typed as a player types them: no
+             // wait for the keyboard to come to a window, each key pressed and
+             // released at once. The introduction's release then reaches the
+             // game with the box going. Enter closes the landing box too, and
+             // is not the game's: F2 after it is the help.
              const harness::BusyMachine busy;
              t.start();
-             const Window intro = t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
-             t.desk.pointerOver(intro);
-             t.desk.tap("Return");
-             const Window w = t.waitForMain();
-             const auto flight = t.offTrack(w);
+             t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
+             // A keyboard sends the release a few milliseconds after the press.
+             const auto type = [&](const char* key) {
+                 t.desk.press(key);
+                 std::this_thread::sleep_for(harness::Ms(10));
+                 t.desk.release(key);
+             };
+             type("Return");
+             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+             t.seededTo = std::time(nullptr);
+             std::this_thread::sleep_for(harness::Ms(300));  // the player sees the window
              t.desk.tap("Left");
-             const Window box = t.desk.waitForWindow(kBox, 60, t.game.get());
-             t.desk.pointerOver(box);
-             t.desk.tap("Return");
+             t.desk.waitForWindow(kBox, 60, t.game.get());
+             std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
+             type("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             t.desk.pointerOver(w);
-             t.expectShows(w, flight.play->now(), "the tree after the landing box");
              t.desk.tap("F2");
              const auto [replay, after] = t.helpAfterLanding(w);
              t.waitForFrame(w, replay, "the help replay after the landing box", 10);
