@@ -533,6 +533,28 @@ const Cases& cases() {
              t.close(w);
              t.expectExitZero(10);
          }},
+        {"shift-held",
+         [](WindowTest& t) {
+             // Shift pressed in the pause of the fifteenth error and held while
+             // Enter closes the landing box: its press was the box's. The
+             // game's window that gets the keyboard back is pressed nothing
+             // (SDL makes up a press of a held modifier there), so F2 after
+             // Shift's release is a first key: the help replay.
+             const Window w = t.startPlaying();
+             const auto [replay, after] = t.helpAfterLanding(w);
+             t.lastPause(w, {});
+             t.desk.press("Shift_L");
+             t.waitForBox(kBox, 10);
+             t.desk.tap("Return");
+             t.desk.waitForGone(kBox, 10, t.game.get());
+             expectFocus(t, w);
+             t.desk.release("Shift_L");
+             t.desk.tap("F2");
+             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
+             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
+             t.close(w);
+             t.expectExitZero(10);
+         }},
         {"enter-held",
          [](WindowTest& t) {
              // Enter pressed in the pause of the fifteenth error and held: its
