@@ -426,6 +426,31 @@ std::map<std::string, Case> cases() {
                  throw Failure("the game took " + std::to_string(took) + " ms to give up");
              }
          }},
+        {"shift-held",
+         [](WaylandTest& t) {
+             // Shift pressed in the pause of the fifteenth error and held
+             // while Enter closes the landing box: its press was the box's.
+             // The game's window gets the keyboard back with Shift down, which
+             // SDL presses there itself; that press is nobody's, so F2 after
+             // Shift's release is a first key: the help replay.
+             startPlaying(t);
+             t.typeInLastPause({});
+             t.desk.press("Shift_L");
+             t.waitForBox(kLandingBox, 10);
+             t.desk.tap("Return");
+             t.waitForBoxGone(kLandingBox);
+             Play flight;
+             flight.press(vk::Left, 60000);
+             t.waitForScene(flight.now(), "the tree with its baubles covered");
+             t.desk.release("Shift_L");
+             t.desk.tap("F2");
+             const Frames replay =
+                 harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
+                                       t.seededTo + 1, t.weston.pointerOn(t.client));
+             t.waitForFrame(replay, "the help replay after the landing box", 8);
+             t.weston.clickCloseButton(t.client);
+             t.expectExitZero(40);
+         }},
         {"space-held-into-box",
          [](WaylandTest& t) {
              // Space pressed in the pause of the fifteenth error and held:
