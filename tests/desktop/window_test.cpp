@@ -533,6 +533,27 @@ const Cases& cases() {
              t.close(w);
              t.expectExitZero(10);
          }},
+        {"space-let-go-in-box",
+         [](WindowTest& t) {
+             // Space pressed in the pause of the fifteenth error and let go as
+             // soon as the landing box has the keyboard, before the keyboard
+             // repeats it: the press was the box's, and the release that
+             // comes to the box closes it. The keys are the game's again: F2
+             // is the help.
+             const Window w = t.startPlaying();
+             const auto [replay, after] = t.helpAfterLanding(w);
+             t.lastPause(w, {});
+             t.desk.press("space");
+             t.waitForBox(kBox, 10);
+             t.desk.release("space");
+             t.desk.waitForGone(kBox, 10, t.game.get());
+             expectFocus(t, w);
+             t.desk.tap("F2");
+             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
+             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
+             t.close(w);
+             t.expectExitZero(10);
+         }},
         {"shift-held",
          [](WindowTest& t) {
              // Shift pressed in the pause of the fifteenth error and held while
