@@ -9,9 +9,9 @@
 // for held would swallow its next press). Every key counts in the two-key
 // entry, whose labels show it.
 //
-// WF_STRESS_SEED picks the sequences (3 by default, whose error box caught
-// a swallowed key) and WF_STRESS_ROUNDS how
-// many error boxes one game gets (4 by default): a longer run on demand.
+// WF_STRESS_SEED picks the sequences (3 by default, one whose error box caught
+// a swallowed key) and WF_STRESS_ROUNDS how many error boxes one game gets (4
+// by default): a longer run on demand.
 #include <random>
 
 #include "scene/key_router.h"
