@@ -65,7 +65,7 @@ class Platform {
     // A modal box with an OK button and no icon; returns when the player has
     // closed it, however. Every key press the game has not handled yet when
     // it opens goes to the box, as do those made while it is open (Enter and
-    // Esc close it, Space on its release; scene/box_keys.h). Called at
+    // Esc close it, Space on its release; scene/key_router.h). Called at
     // start-up and at the landing. Both texts are Windows-1252.
     virtual void messageBox(std::string_view text, std::string_view caption) = 0;
 

@@ -11,7 +11,7 @@
 //
 // Usage: window_test CASE GAME OUTPUT-DIR
 //   A failing comparison keeps its pictures in OUTPUT-DIR. With WF_WINE set
-//   (tests/windows/with-wine.sh), GAME is the Windows game, run by Wine; the
+//   (tests/windows/wine_window.sh), GAME is the Windows game, run by Wine; the
 //   cases named wine-* are for it alone (wine_cases.cpp).
 #include "window_test.h"
 

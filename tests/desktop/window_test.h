@@ -56,7 +56,7 @@ inline std::string readFile(const fs::path& path) {
 }
 
 // The Windows game is run by Wine when WF_WINE names Wine's loader (wine64):
-// tests/windows/with-wine.sh sets it, with the prefix and home folder Wine
+// tests/windows/wine_window.sh sets it, with the prefix and home folder Wine
 // runs in, and ends Wine's server afterwards.
 struct Wine {
     std::string loader;

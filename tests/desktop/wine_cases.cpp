@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window cases of the Windows game alone, run by Wine (WF_WINE, set by
-// tests/windows/with-wine.sh): what Windows decides and X11 does not. A
+// tests/windows/wine_window.sh): what Windows decides and X11 does not. A
 // read-only string.txt that Windows refuses to replace, the screen's scale as
 // Windows players set it, and the installer with its shortcut, its entry
 // among the installed apps and its uninstaller. The game's pictures are
