@@ -39,7 +39,10 @@ case "${1:-}" in
         "$reference" "$seconds" "$scratch/reference" >/dev/null
         # WebKitGTK has no headless mode: its browser gets a display of its own.
         display=()
-        [ "$engine" = webkit ] && display=(scripts/with-xvfb.sh)
+        if [ "$engine" = webkit ]; then
+            display=(scripts/with-xvfb.sh)
+            export WF_XVFB_SCREEN=1600x1200x24
+        fi
         if ! "${display[@]}" node tests/web/page_test.mjs "$engine" build-web/web \
                 build-web/weihnachtsflug.html "$scratch/reference" "$seconds" "$scratch" \
                 "$reference" "$(dirname "$reference")/screens"; then

@@ -471,14 +471,18 @@
     // say so below the canvas instead of leaving it black. A module that cannot
     // be fetched may end in a rejected promise rather than in an abort; from
     // disk it cannot be fetched at all.
+    // From disk, the folder's page cannot fetch its module: that is what the
+    // player needs to know, whatever error the fetch ends in afterwards.
+    var fromDisk = location.protocol === 'file:' && !Module.wasmBinary;
     function stopped(what) {
+        if (fromDisk) return;
         Module.wf.pageError('Das Spiel ist abgebrochen (' + what + '). Bitte die Seite neu laden.');
     }
     Module.onAbort = stopped;
     window.addEventListener('unhandledrejection', function (e) {
         stopped(String(e.reason));
     });
-    if (location.protocol === 'file:' && !Module.wasmBinary) {
+    if (fromDisk) {
         Module.wf.pageError('Diese Seite braucht einen Webserver. Ohne ihn bitte weihnachtsflug.html \u00f6ffnen.');
     }
 

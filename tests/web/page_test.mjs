@@ -119,6 +119,7 @@ function equalsFrame(pixels, name) {
         .status === 0;
 }
 
+// The space bar is ' ' to the keyboards of puppeteer (over BiDi) and webdriver.mjs alike.
 async function keys(page, list) {
     for (const k of list) await page.keyboard.press(k);
 }
@@ -198,7 +199,7 @@ function checkLayout(f, size, expect) {
             : p.y >= c.y + c.h ? Math.min(f.width / 596, (f.height - p.h) / 505)
             : Math.min((f.width - p.w) / 596, f.height / 505);
         const scale = c.w / 596;
-        check(fits && aspect && scale > 0.85 * room && scale <= room,
+        check(fits && aspect && scale > 0.85 * room && scale <= room + 0.001,
               `${what}: the picture takes the room ${p ? (p.y >= c.y + c.h ? 'above the keys' : 'beside the keys') : 'of the window'}, whole, in its aspect, nothing scrolls (${c.w.toFixed(1)}x${c.h.toFixed(1)} at ${c.x.toFixed(1)},${c.y.toFixed(1)}, ${(scale / room * 100).toFixed(0)} % of the room)`);
     }
     const shown = f.keys.filter((k) => k.shown);
@@ -280,17 +281,16 @@ async function aWholeGame(browser, url, downloads) {
     await frameIs(page, 'start', 'Enter closes the box; the approach scene');
 
     // The climb: the plane rises, one pixel a tick.
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await sleep(400);
     const firstPixels = await canvasPixels(page);
     await sleep(400);
     const secondPixels = await canvasPixels(page);
-    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
-    check(first !== null && second !== null && second - first > 1,
-          `Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
 
     // The page held up for two seconds, as a hidden tab's timers are: the
     // climb goes on where it was, without making up the 55 ticks it missed.
+    // (The altitudes are looked up natively afterwards, which takes a while,
+    // while the plane climbs on towards the end of the track.)
     const t0 = performance.now();
     const heldPixels = await canvasPixels(page);
     await page.evaluate(() => {
@@ -303,8 +303,12 @@ async function aWholeGame(browser, url, downloads) {
     const resumedPixels = await canvasPixels(page);
     // The ticks the time outside the hold-up allows, one after it, and one to spare.
     const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
+    const pausesMeanwhile = (await status(page)).pauses;
+    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
+    check(first !== null && second !== null && second - first > 1,
+          `Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
     const held = altitudeOf(heldPixels), resumed = altitudeOf(resumedPixels);
-    check((await status(page)).pauses === 0 && held !== null && resumed !== null &&
+    check(pausesMeanwhile === 0 && held !== null && resumed !== null &&
               resumed - held >= 1 && resumed - held <= allowed,
           `after the page was held up, the climb goes on without catching up (${resumed - held} rows, at most ${allowed}; altitude ${held} to ${resumed})`);
 
@@ -372,7 +376,7 @@ async function offTheTrack(browser, url) {
     await until(page, "s.box === 'Anflug'");
     await page.keyboard.press('Enter');
     await until(page, 's.box === null');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await sleep(200);
     await page.keyboard.press('ArrowLeft');
     return page;
@@ -434,10 +438,10 @@ async function theKeysAreTheGames(browser, url) {
     check(prevented.F12 === false, 'the browser keeps F12');
     check((await status(page)).box === 'Anflug', 'other keys do not close the box');
     // Space closes it when it comes up again.
-    await page.keyboard.down('Space');
+    await page.keyboard.down(' ');
     await sleep(100);
     check((await status(page)).box === 'Anflug', 'Space does not close the box on its press');
-    await page.keyboard.up('Space');
+    await page.keyboard.up(' ');
     await until(page, 's.box === null', 5000);
     check(true, 'Space closes the box on its release');
     await page.close();
@@ -584,7 +588,7 @@ async function anApp(browser) {
         await page.keyboard.press('Enter');
         await until(page, 's.box === null');
         await frameIs(page, 'start', 'offline, Enter closes it: the approach scene');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await sleep(400);
         const climbed = altitudeOf(await canvasPixels(page));
         check(climbed !== null && climbed > 1, `offline, Space starts the climb (altitude ${climbed})`);

@@ -49,10 +49,12 @@ class Session {
     }
 
     async send(method, path, body) {
+        // A command the driver does not answer within a minute will not be answered.
         const response = await fetch(`${this.base}/session/${this.id}${path}`, {
             method,
             headers: {'Content-Type': 'application/json'},
             body: body === undefined ? undefined : JSON.stringify(body),
+            signal: AbortSignal.timeout(60000),
         });
         const answer = await response.json();
         if (answer.value && answer.value.error) {
@@ -133,14 +135,15 @@ class Page {
     }
 
     // The window's size set so that the page's viewport is width x height
-    // (the browser's own bars take the rest).
+    // (the browser's own bars take the rest), at the top left of the screen,
+    // where all of it shows (a screenshot takes only what shows).
     async setViewport({width, height}) {
-        let rect = {width, height};
+        let rect = {x: 0, y: 0, width, height};
         for (let i = 0; i < 3; ++i) {
             await this.session.send('POST', '/window/rect', rect);
             const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
             if (w === width && h === height) return;
-            rect = {width: rect.width + width - w, height: rect.height + height - h};
+            rect = {...rect, width: rect.width + width - w, height: rect.height + height - h};
         }
         throw new Error(`webdriver: no viewport of ${width}x${height}`);
     }
@@ -193,7 +196,7 @@ export async function launchWebKit(downloads) {
     return {
         version,
         async newPage() {
-            const {handle} = await session.send('POST', '/window/new', {type: 'tab'});
+            const {handle} = await session.send('POST', '/window/new', {type: 'window'});
             const page = new Page(session, handle, home);
             await page.activate();
             return page;
