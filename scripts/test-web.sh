@@ -37,11 +37,14 @@ case "${1:-}" in
         trap 'rm -rf "$scratch"' EXIT
         mkdir "$scratch/reference"
         "$reference" "$seconds" "$scratch/reference" >/dev/null
-        # WebKitGTK has no headless mode: its browser gets a display of its own.
+        # WebKitGTK has no headless mode: its browser gets a display of its
+        # own, with a window manager that gives the window it opens the
+        # focus, as on a desktop (without one, a window may not have it, and
+        # the page then shows no focus).
         display=()
         if [ "$engine" = webkit ]; then
             display=(scripts/with-xvfb.sh)
-            export WF_XVFB_SCREEN=1600x1200x24
+            export WF_XVFB_SCREEN=1600x1200x24 WF_WINDOW_MANAGER=openbox
         fi
         if ! "${display[@]}" node tests/web/page_test.mjs "$engine" build-web/web \
                 build-web/weihnachtsflug.html "$scratch/reference" "$seconds" "$scratch" \

@@ -66,10 +66,11 @@ class Session {
 
 // One window of the browser, as a puppeteer page.
 class Page {
-    constructor(session, handle, home) {
+    constructor(session, handle, home, release) {
         this.session = session;
         this.handle = handle;
         this.home = home;
+        this.release = release;
         this.keyboard = {
             press: (key) => this.keys([['keyDown', key], ['keyUp', key]]),
             down: (key) => this.keys([['keyDown', key]]),
@@ -148,7 +149,13 @@ class Page {
         throw new Error(`webdriver: no viewport of ${width}x${height}`);
     }
 
+    // The browser's first window is left blank for the next page; any other is closed.
     async close() {
+        if (this.handle === this.home) {
+            await this.goto('about:blank');
+            this.release();
+            return;
+        }
         await this.session.send('DELETE', '/window');
         await this.session.send('POST', '/window', {handle: this.home});
     }
@@ -191,13 +198,21 @@ export async function launchWebKit(downloads) {
     }
     const session = new Session(base, answer.value.sessionId);
     const version = `${answer.value.capabilities.browserName} ${answer.value.capabilities.browserVersion}`;
-    // The first window stays open, blank, so that the session outlives the pages.
+    // A page takes the browser's first window, which has the desktop's focus
+    // as a player's browser has; a second page at the same time gets a
+    // window of its own. The first window stays open, so that the session
+    // outlives the pages.
     const home = await session.send('GET', '/window');
+    let homeTaken = false;
     return {
         version,
         async newPage() {
-            const {handle} = await session.send('POST', '/window/new', {type: 'window'});
-            const page = new Page(session, handle, home);
+            let handle = home;
+            if (homeTaken) {
+                ({handle} = await session.send('POST', '/window/new', {type: 'window'}));
+            }
+            homeTaken = true;
+            const page = new Page(session, handle, home, () => { homeTaken = false; });
             await page.activate();
             return page;
         },
