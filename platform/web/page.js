@@ -67,7 +67,8 @@
     // for one key of the keyboard (its name in aria-keyshortcuts, which the
     // game turns into the key's code). A press goes down with the finger and
     // comes up with it, as a key does; an arrow held down repeats as a held
-    // key does, after the usual delay and at the usual rate.
+    // key does, at a keyboard's usual delay and rate (Windows's defaults:
+    // after half a second, then 30 times a second).
     var REPEAT_DELAY = 500, REPEAT_EVERY = 33;
     var panel = document.getElementById('tasten');
     var keys = [];
