@@ -44,6 +44,7 @@ const can = {
     requests: engine !== 'webkit',        // report every request the page makes
     keyRepeats: engine !== 'webkit',      // send a held key's repeats (WebKit's drops them)
     installable: engine === 'chromium',   // say whether the page installs as an app
+    touch: engine !== 'webkit',           // touch the page (WebKit's touches come as a mouse's)
 };
 
 // A new page of the standard size (800 x 600), or as `viewport` says.
@@ -119,7 +120,9 @@ function equalsFrame(pixels, name) {
         .status === 0;
 }
 
-// The space bar is ' ' to the keyboards of puppeteer (over BiDi) and webdriver.mjs alike.
+// Presses the keys of `list` in turn, by puppeteer's names ("Enter", "KeyA",
+// "F2"); the space bar is ' ', the one name puppeteer's keyboard over BiDi
+// knows it by.
 async function keys(page, list) {
     for (const k of list) await page.keyboard.press(k);
 }
@@ -256,6 +259,20 @@ async function thePage(browser, url) {
         checkLayout(await layoutFacts(page), size, expect);
     }
     check((await canvasPixels(page)).equals(before), 'resizing leaves the game\'s pixels as they were');
+
+    // A touch screen that says it has a fine pointer: the first touch brings the keys.
+    if (can.touch) {
+        const size = {width: 800, height: 600};
+        await page.setViewport(size);
+        await page.touchscreen.tap(5, 5);
+        await settle(page);
+        const touched = await layoutFacts(page);
+        check((await status(page)).touch && shownKeys(touched) === FLIGHT_KEYS,
+              `the first touch shows the flight's keys (${shownKeys(touched) || 'none'})`);
+        checkLayout(touched, size, null);
+    } else {
+        skip('the driver has no touch screen');
+    }
     await page.close();
 }
 
