@@ -39,11 +39,13 @@ build-sanitize: deps-test
 	cmake --build --preset sanitize
 
 # Every test through ctest, first in the release build (with the lint, a
-# one-minute run of the game's fuzzer and the web page in Chromium), then again
+# one-minute run of the game's fuzzer and the web page in Chromium, Firefox,
+# WebKit and on an emulated phone), then again
 # with address and undefined-behaviour sanitizers (the window tests start their
 # own Xvfb), and the Windows build under Wine. One area alone:
 # ctest --preset release -L window (labels: unit, lint, window, wayland, web,
-# fuzz, package, deps; wine in the windows preset).
+# fuzz, package, deps; chromium, firefox, webkit and phone for the page alone;
+# wine in the windows preset).
 test: deps-test
 	cmake --workflow --preset release
 	cmake --workflow --preset sanitize
@@ -81,7 +83,8 @@ serve-web: web
 	@echo "The game in the browser: http://127.0.0.1:$(PORT)/"
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build-web/web
 
-# The web page's tests alone (they are part of make test).
+# The web page's tests alone, in the three engines and on an emulated phone
+# (they are part of make test).
 test-web: deps-test
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target web_reference

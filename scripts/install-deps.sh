@@ -31,9 +31,11 @@ windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posi
                   python3 nsis)  # the zip (packaging/make_zip.py) and the installer
 # The web page's fonts are cut down to Windows-1252 with pyftsubset (fonttools).
 web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs fonttools python3)
-# What `test` adds for the Windows and web builds; the page is tested in
-# Debian's Chromium, driven by puppeteer-core from npm.
-cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}" chromium)
+# What `test` adds for the Windows and web builds; the page is tested in the
+# three engines: Debian's Chromium and Firefox, driven by puppeteer-core from
+# npm, and WebKitGTK through its WebDriver (its MiniBrowser runs in Xvfb).
+cross_test_packages=("${windows_packages[@]}" "${web_packages[@]}" chromium firefox-esr
+                     webkit2gtk-driver)
 # The release builds all three; two of them are compared with diffoscope
 # (its minimal build: the archives, programs and text it compares are enough).
 release_packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" git file

@@ -38,7 +38,8 @@ Rect closeButton(int boxWidth) {
 }  // namespace
 
 CanvasWindow::CanvasWindow(const Form& form)
-    : view_(form, Form::kClientWidth, Form::kClientHeight),
+    : form_(form),
+      view_(form, Form::kClientWidth, Form::kClientHeight),
       pixels_(Form::kClientWidth, Form::kClientHeight, Form::kColour) {
     changed_.push_back(pixels_.bounds());
 }
@@ -105,13 +106,17 @@ void CanvasWindow::closeBox() {
     compose(rect);
 }
 
+Rect CanvasWindow::okButton() const {
+    if (!box_) return Rect{};
+    const Rect button = box_->face.button();
+    return Rect{box_->rect.x + 1 + button.x, box_->rect.y + 1 + kTitleHeight + button.y, button.w,
+                button.h};
+}
+
 CanvasWindow::Hit CanvasWindow::hit(int x, int y) const {
     if (!box_) return Hit::Nothing;
-    const int bx = x - box_->rect.x;
-    const int by = y - box_->rect.y;
-    if (closeButton(box_->rect.w).contains(bx, by)) return Hit::Close;
-    const Rect ok = box_->face.button();
-    if (ok.contains(bx - 1, by - 1 - kTitleHeight)) return Hit::Ok;
+    if (closeButton(box_->rect.w).contains(x - box_->rect.x, y - box_->rect.y)) return Hit::Close;
+    if (okButton().contains(x, y)) return Hit::Ok;
     return Hit::Nothing;
 }
 

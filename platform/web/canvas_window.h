@@ -40,6 +40,8 @@ class CanvasWindow {
     bool boxOpen() const { return box_.has_value(); }
     // The open box's rectangle on the canvas.
     Rect boxRect() const { return box_ ? box_->rect : Rect{}; }
+    // The open box's OK button on the canvas; empty with no box open.
+    Rect okButton() const;
 
     // What a pointer at (x, y) on the canvas is over.
     enum class Hit { Nothing, Ok, Close };
@@ -52,6 +54,8 @@ class CanvasWindow {
     std::vector<Rect> takeChanged();
 
     Fonts& fonts() { return view_.fonts(); }
+    // The window model the canvas shows.
+    const Form& form() const { return form_; }
 
   private:
     struct Box {
@@ -66,6 +70,7 @@ class CanvasWindow {
     // Puts the view's pixels in `area`, and the box over them, on the canvas.
     void compose(Rect area);
 
+    const Form& form_;
     View view_;
     PixelBuffer pixels_;  // the canvas: the view with the box over it
     std::vector<Rect> changed_;

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web platform (platform/web/web_platform.cpp calls in
-// through Module.wf): it keeps the canvas's key and pointer events in order
-// until the game takes them, wakes the game's waits when one comes, puts the
-// game's pixels on the canvas and hands the export to the browser's download.
+// through Module.wf): it keeps the canvas's key and pointer events and the
+// on-screen keys' presses in order until the game takes them, wakes the
+// game's waits when one comes, puts the game's pixels on the canvas, shows
+// the on-screen keys the scene needs on a touch screen, sizes the picture to
+// the window and hands the export to the browser's download.
 // Built into the game's script ahead of Emscripten's code.
 (function () {
     'use strict';
     var canvas = document.getElementById('spiel');
+    var hint = document.getElementById('hinweis');
     var context = canvas.getContext('2d', {alpha: false});
     var events = [];
     var wake = null;
     // What the game is doing, for the page's tests.
+    // `keys` counts the key presses the game took, `keySet` names the
+    // on-screen keys the scene needs, `touch` says whether they show.
     var status = {box: null, boxes: 0, firstBoxDrawnAt: null, pauses: 0, pausing: false,
-                  downloads: 0};
+                  downloads: 0, keys: 0, keySet: 'flight', touch: false};
 
     // The browser keeps these keys and every shortcut with Ctrl, Alt or Meta:
     // reload, full screen and the developer tools. Every other key belongs to
@@ -30,22 +35,322 @@
         queue([e.type === 'keyup' ? 3 : e.repeat ? 2 : 1, e.code || '', e.key || '']);
     }
 
-    // The pointer's position in canvas pixels, however the page is zoomed.
-    function onPointer(e) {
+    // The pointer's position in canvas pixels, however large the picture is shown.
+    function canvasPoint(e) {
         var r = canvas.getBoundingClientRect();
-        var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-        var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
-        queue([e.type === 'mousedown' ? 4 : 5, x, y]);
+        return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+                Math.floor((e.clientY - r.top) * canvas.height / r.height)];
     }
 
     canvas.addEventListener('keydown', onKey);
     canvas.addEventListener('keyup', onKey);
-    canvas.addEventListener('mousedown', function (e) {
-        if (e.button === 0) onPointer(e);
+    // A mouse's left button, a finger or a pen that went down on the canvas,
+    // until it comes up (anywhere) or the browser takes it over.
+    var canvasPointers = {};
+    canvas.addEventListener('pointerdown', function (e) {
+        if (e.button !== 0) return;
+        canvasPointers[e.pointerId] = true;
+        queue([4].concat(canvasPoint(e)));
     });
-    window.addEventListener('mouseup', function (e) {
-        if (e.button === 0) onPointer(e);
+    window.addEventListener('pointerup', function (e) {
+        if (!canvasPointers[e.pointerId]) return;
+        delete canvasPointers[e.pointerId];
+        queue([5].concat(canvasPoint(e)));
     });
+    window.addEventListener('pointercancel', function (e) {
+        if (!canvasPointers[e.pointerId]) return;
+        delete canvasPointers[e.pointerId];
+        queue([5, -1, -1]);  // let go outside: no click
+    });
+
+    // The keys on the screen, for a touch screen: each a button that stands
+    // for one key of the keyboard (its name in aria-keyshortcuts, which the
+    // game turns into the key's code). A press goes down with the finger and
+    // comes up with it, as a key does; an arrow held down repeats as a held
+    // key does, at a keyboard's usual delay and rate (Windows's defaults:
+    // after half a second, then 30 times a second).
+    var REPEAT_DELAY = 500, REPEAT_EVERY = 33;
+    var panel = document.getElementById('tasten');
+    var keys = [];
+    var keySet = 1;  // the flight's until the game says otherwise
+
+    function key(name, set, label, note, description) {
+        var el = document.createElement('button');
+        el.type = 'button';
+        el.setAttribute('aria-keyshortcuts', name);
+        el.textContent = label;
+        if (note) {
+            el.appendChild(document.createElement('small')).textContent = note;
+        }
+        if (description) el.setAttribute('aria-label', description);
+        panel.appendChild(el);
+        var k = {el: el, name: name, set: set, repeats: /^Arrow/.test(name), pointer: null,
+                 timer: null, wide: !!note};
+        keys.push(k);
+        el.addEventListener('pointerdown', function (e) {
+            // The canvas keeps the keyboard's focus, and the page its place.
+            e.preventDefault();
+            if (k.pointer !== null || e.button !== 0) return;
+            k.pointer = e.pointerId;
+            try {
+                el.setPointerCapture(e.pointerId);
+            } catch (error) {
+                // a pointer the browser let go of already
+            }
+            press(k);
+        });
+        var up = function (e) {
+            if (e.pointerId === k.pointer) release(k);
+        };
+        el.addEventListener('pointerup', up);
+        el.addEventListener('pointercancel', up);
+        el.addEventListener('lostpointercapture', up);
+        // Pressed without a pointer: by the keyboard or a screen reader.
+        el.addEventListener('click', function (e) {
+            if (e.detail !== 0 || k.pointer !== null) return;
+            press(k);
+            release(k);
+        });
+        return k;
+    }
+
+    function press(k) {
+        k.el.classList.add('gedrueckt');
+        queue([6, k.name, '']);
+        if (k.repeats) {
+            k.timer = setTimeout(function repeat() {
+                queue([7, k.name, '']);
+                k.timer = setTimeout(repeat, REPEAT_EVERY);
+            }, REPEAT_DELAY);
+        }
+    }
+
+    function release(k) {
+        if (k.pointer === null && !k.el.classList.contains('gedrueckt')) return;
+        k.pointer = null;
+        clearTimeout(k.timer);
+        k.timer = null;
+        k.el.classList.remove('gedrueckt');
+        queue([8, k.name, '']);
+    }
+
+    var arrows = [key('ArrowUp', 1, '\u25b2', '', 'Pfeil nach oben'),
+                  key('ArrowLeft', 1, '\u25c4', '', 'Pfeil nach links'),
+                  key('ArrowRight', 1, '\u25ba', '', 'Pfeil nach rechts'),
+                  key('ArrowDown', 1, '\u25bc', '', 'Pfeil nach unten')];
+    var space = key('Space', 1, 'Leertaste');
+    var symbols = [];
+    '123456789ABCDEFGHIJKLMNOPQRSTUVW'.split('').forEach(function (c) {
+        symbols.push(key(c, 2, c));
+    });
+    var functions = [key('F2', 2, 'Hilfe', 'F2'), key('F3', 2, 'Speichern', 'F3'),
+                     key('F9', 2, 'Neu', 'F9')];
+
+    function showKeys(set) {
+        keySet = set;
+        keys.forEach(function (k) {
+            if (k.set !== set) release(k);
+            k.el.hidden = k.set !== set;
+        });
+        layout();
+    }
+
+    // A touch screen: a coarse pointer, or the first touch the page sees.
+    function touchScreen() {
+        if (status.touch) return;
+        status.touch = true;
+        document.body.classList.add('tasten');
+        panel.hidden = false;
+        layout();
+    }
+    var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+    window.addEventListener('pointerdown', function (e) {
+        if (e.pointerType === 'touch') touchScreen();
+    }, true);
+    window.addEventListener('touchstart', touchScreen, {capture: true, passive: true});
+
+    // The picture at the largest size that fits the window, beside or below
+    // the keys where they show, with its aspect; never larger than the game's
+    // own pixels without keys, where a window that holds them shows them as
+    // they are. Nearest-neighbour, at a whole number of device pixels per game
+    // pixel where that loses at most a tenth of the size.
+    var EDGE = 4;       // from the window's edge, with the keys
+    var APART = 10;     // between the picture and the keys
+    var GAP = 3;        // between two keys
+    var KEY = 46;       // a key's size, where the window allows; never below 44
+    var KEY_LEAST = 44;
+    var KEY_MOST = 64;
+    var CROSS_MOST = 80;  // the arrows' size, where the room allows
+    var HINT = 12;      // above the hint below the picture
+
+    function clamp(v, low, high) {
+        return Math.max(low, Math.min(high, v));
+    }
+
+    // The scale that fits the picture into w x h.
+    function fit(w, h) {
+        return Math.max(0, Math.min(w / canvas.width, h / canvas.height));
+    }
+
+    // The rows the symbol keys and the three function keys (two columns
+    // wide) fill in `cols` columns, in order.
+    function rowsFor(cols) {
+        var rows = Math.ceil(symbols.length / cols);
+        var free = rows * cols - symbols.length;
+        var left = functions.length - Math.min(functions.length, Math.floor(free / 2));
+        return rows + Math.ceil(left / Math.max(1, Math.floor(cols / 2)));
+    }
+
+    function gridSize(cols, rows, size) {
+        return {w: cols * size + (cols - 1) * GAP, h: rows * size + (rows - 1) * GAP};
+    }
+
+    // Where the picture and the keys go in a window of w x h: the picture's
+    // scale and the keys' rectangle, columns and size.
+    function plan(w, h) {
+        if (!status.touch) return {scale: Math.min(1, fit(w, h)), below: true, panel: null};
+        // Below the picture: as many columns as fit the width, up to eight.
+        // The keys as large as the width allows, but no larger than leaves the
+        // picture its whole width.
+        var width = w - 2 * EDGE;
+        var cols = clamp(Math.floor((width + GAP) / (KEY_LEAST + GAP)), 2, 8);
+        var rows = rowsFor(cols);
+        var tall = h - 2 * EDGE - APART - width * canvas.height / canvas.width;
+        var size = clamp(Math.min(Math.floor((width - (cols - 1) * GAP) / cols),
+                                  Math.floor((tall - (rows - 1) * GAP) / rows)),
+                         KEY_LEAST, KEY_MOST);
+        var grid = gridSize(cols, rows, size);
+        var below = {scale: fit(width, h - 2 * EDGE - APART - grid.h), below: true, cols: cols,
+                     size: size, panel: {w: width, h: grid.h}};
+        // Beside it: as few columns as leave the rows within the height.
+        var height = h - 2 * EDGE;
+        var most = Math.max(1, Math.floor((height + GAP) / (KEY + GAP)));
+        var c = 2;
+        while (rowsFor(c) > most && c < symbols.length) ++c;
+        var g = gridSize(c, rowsFor(c), KEY);
+        var beside = {scale: fit(w - 2 * EDGE - APART - g.w, height), below: false, cols: c,
+                      size: KEY, panel: {w: g.w, h: height}};
+        return beside.scale > below.scale ? beside : below;
+    }
+
+    function snap(v, ratio) {
+        return Math.round(v * ratio) / ratio;
+    }
+
+    function place(el, x, y, w, h) {
+        el.style.left = x + 'px';
+        el.style.top = y + 'px';
+        el.style.width = w + 'px';
+        el.style.height = h + 'px';
+    }
+
+    function layout() {
+        var root = document.documentElement;
+        var w = root.clientWidth, h = root.clientHeight;
+        var ratio = window.devicePixelRatio || 1;
+        var p = plan(w, h);
+        var scale = p.scale;
+        var whole = Math.floor(scale * ratio);
+        if (!(p.panel === null && scale === 1) && whole >= 1 && whole / (scale * ratio) >= 0.9) {
+            scale = whole / ratio;
+        }
+        var pw = canvas.width * scale, ph = canvas.height * scale;
+        var x, y;
+        if (!p.panel) {
+            // As the page always stood: the picture and the hint below it in
+            // the middle of the window, the picture whole where the window is
+            // too low for both.
+            x = (w - pw) / 2;
+            y = clamp((h - ph - HINT - hint.offsetHeight) / 2, 0, Math.max(0, h - ph));
+        } else if (p.below) {
+            // The keys along the bottom, the picture in the middle of the rest.
+            var top = h - EDGE - p.panel.h;
+            x = (w - pw) / 2;
+            y = Math.max(EDGE, (top - APART - ph) / 2);
+            arrange(EDGE, top, p.panel.w, p.panel.h, p.cols, p.size);
+        } else {
+            // The keys along the right, as wide as the room beside the picture allows.
+            var room = w - 2 * EDGE - APART - pw;
+            var rows = rowsFor(p.cols);
+            var size = clamp(Math.min(Math.floor((room - (p.cols - 1) * GAP) / p.cols),
+                                      Math.floor((p.panel.h - (rows - 1) * GAP) / rows)),
+                             KEY_LEAST, KEY_MOST);
+            var gw = Math.max(gridSize(p.cols, rows, size).w, Math.min(room, 3 * CROSS_MOST + 2 * GAP));
+            x = (w - pw - APART - gw) / 2;
+            y = (h - ph) / 2;
+            arrange(x + pw + APART, EDGE, gw, p.panel.h, p.cols, size);
+        }
+        canvas.style.margin = '0';
+        canvas.style.right = canvas.style.bottom = 'auto';
+        place(canvas, snap(x, ratio), snap(y, ratio), pw, ph);
+        hint.style.top = Math.min(y + ph + HINT, h - hint.offsetHeight) + 'px';
+        hint.style.bottom = 'auto';
+    }
+
+    // Puts the keys of the scene in the rectangle x, y, w, h: the symbol keys
+    // in `cols` columns of keys of `size`, the function keys after them; the
+    // arrows as a cross and Space beside or below it.
+    function arrange(x, y, w, h, cols, size) {
+        place(panel, x, y, w, h);
+        if (keySet === 2) {
+            var rows = rowsFor(cols);
+            var g = gridSize(cols, rows, size);
+            var x0 = Math.floor((w - g.w) / 2), y0 = Math.floor((h - g.h) / 2);
+            var col = 0, row = 0;
+            symbols.concat(functions).forEach(function (k) {
+                var span = k.wide ? 2 : 1;
+                if (col + span > cols) {
+                    col = 0;
+                    ++row;
+                }
+                place(k.el, x0 + col * (size + GAP), y0 + row * (size + GAP),
+                      span * size + (span - 1) * GAP, size);
+                k.el.style.fontSize = k.wide ? '' : Math.round(size * 0.42) + 'px';
+                col += span;
+            });
+            return;
+        }
+        var cell, cx, cy, sx, sy, sw;
+        if (w >= h) {
+            // The cross on the left, Space on the right, in the middle of the height.
+            cell = clamp(Math.min(Math.floor((h - 2 * GAP) / 3),
+                                  Math.floor((w - 2 * GAP - APART - 2 * KEY) / 3)),
+                         KEY_LEAST, CROSS_MOST);
+            var cross = 3 * cell + 2 * GAP;
+            cx = 0;
+            cy = Math.floor((h - cross) / 2);
+            sw = Math.max(2 * KEY, Math.min(w - cross - APART, cross));
+            sx = w - sw;
+            sy = cy + cell + GAP;
+        } else {
+            // The cross on top, Space below it.
+            cell = clamp(Math.min(Math.floor((w - 2 * GAP) / 3),
+                                  Math.floor((h - 3 * GAP - APART) / 4)),
+                         KEY_LEAST, CROSS_MOST);
+            var side = 3 * cell + 2 * GAP;
+            cx = Math.floor((w - side) / 2);
+            cy = Math.floor((h - side - APART - cell) / 2);
+            sw = side;
+            sx = cx;
+            sy = cy + side + APART;
+        }
+        var at = [[1, 0], [0, 1], [2, 1], [1, 2]];  // up, left, right, down
+        arrows.forEach(function (k, i) {
+            place(k.el, cx + at[i][0] * (cell + GAP), cy + at[i][1] * (cell + GAP), cell, cell);
+            k.el.style.fontSize = Math.round(cell * 0.4) + 'px';
+        });
+        place(space.el, sx, sy, sw, cell);
+    }
+
+    window.addEventListener('resize', layout);
+    window.addEventListener('orientationchange', layout);
+    if (coarse) {
+        var changed = function () {
+            if (coarse.matches) touchScreen();
+        };
+        if (coarse.addEventListener) coarse.addEventListener('change', changed);
+        else if (coarse.addListener) coarse.addListener(changed);
+    }
 
     // A callback after `ms` milliseconds; returns a function that cancels it.
     // The scheduler's delayed tasks are not held to the 4 ms that chained
@@ -71,7 +376,7 @@
         takeEvent: function (code, codeSize, key, keySize, xy) {
             var e = events.shift();
             if (!e) return 0;
-            if (e[0] <= 3) {
+            if (e[0] <= 3 || e[0] >= 6) {
                 stringToUTF8(e[1], code, codeSize);
                 stringToUTF8(e[2], key, keySize);
             } else {
@@ -144,7 +449,16 @@
                 case 4:
                     status.pausing = false;
                     break;
+                case 5:
+                    status.keys++;
+                    break;
             }
+        },
+
+        // The on-screen keys the scene needs: 1 the flight's, 2 the baubles'.
+        keySet: function (set) {
+            status.keySet = set === 2 ? 'baubles' : 'flight';
+            showKeys(set);
         },
 
         pageError: function (message) {
@@ -158,16 +472,22 @@
     // say so below the canvas instead of leaving it black. A module that cannot
     // be fetched may end in a rejected promise rather than in an abort; from
     // disk it cannot be fetched at all.
+    // From disk, the folder's page cannot fetch its module: that is what the
+    // player needs to know, whatever error the fetch ends in afterwards.
+    var fromDisk = location.protocol === 'file:' && !Module.wasmBinary;
     function stopped(what) {
+        if (fromDisk) return;
         Module.wf.pageError('Das Spiel ist abgebrochen (' + what + '). Bitte die Seite neu laden.');
     }
     Module.onAbort = stopped;
     window.addEventListener('unhandledrejection', function (e) {
         stopped(String(e.reason));
     });
-    if (location.protocol === 'file:' && !Module.wasmBinary) {
+    if (fromDisk) {
         Module.wf.pageError('Diese Seite braucht einen Webserver. Ohne ihn bitte weihnachtsflug.html \u00f6ffnen.');
     }
 
+    showKeys(keySet);
+    if (coarse && coarse.matches) touchScreen();
     canvas.focus();
 })();

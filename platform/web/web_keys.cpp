@@ -119,6 +119,22 @@ KeyPosition positionOf(std::string_view code) {
 
 }  // namespace
 
+std::optional<std::uint16_t> onScreenVirtualKey(std::string_view name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return vk::letter(name[0]);
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return vk::digit(name[0] - '0');
+    if (const int n = numbered(name, "F", 1, 24); n >= 0) return vk::function(n);
+    if (name == "Space") return vk::Space;
+    if (name == "ArrowLeft") return vk::Left;
+    if (name == "ArrowUp") return vk::Up;
+    if (name == "ArrowRight") return vk::Right;
+    if (name == "ArrowDown") return vk::Down;
+    return std::nullopt;
+}
+
+KeySet keySetOf(const Form& form) {
+    return form.byName("Image2").visible ? KeySet::Baubles : KeySet::Flight;
+}
+
 std::uint16_t webVirtualKey(std::string_view code, std::string_view key) {
     // `key` is one character when the key types one; a name ("ArrowLeft",
     // "Enter", "Dead") otherwise. The keypad types its digits with NumLock

@@ -3,8 +3,10 @@
 // The browser's keys, as the web page hands them over: the virtual-key codes
 // the game reads. Free of the browser, so that the native tests check them.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "scene/form.h"
 #include "scene/keys.h"
 
 namespace scene {
@@ -15,5 +17,20 @@ namespace scene {
 // by the rule of scene/key_map.h that the desktop follows too. Called for
 // every key-down event.
 std::uint16_t webVirtualKey(std::string_view code, std::string_view key);
+
+// The virtual-key code of one of the page's on-screen keys, by the name its
+// button gives in aria-keyshortcuts: "Space", "ArrowLeft" to "ArrowDown",
+// "F1" to "F24", "A" to "Z", "0" to "9" (the digit row's). Nothing for a
+// name that is no such key. Called for every press, repeat and release of
+// an on-screen key.
+std::optional<std::uint16_t> onScreenVirtualKey(std::string_view name);
+
+// The on-screen keys the page offers on a touch screen: those of the flight
+// (the arrows and Space) until the Christmas tree shows, those of the
+// baubles (the symbol keys, F2, F3 and F9) while it does. The game keeps no
+// phase; the window shows it.
+enum class KeySet { Flight = 1, Baubles = 2 };
+// Called whenever the page is brought up to date with the window model.
+KeySet keySetOf(const Form& form);
 
 }  // namespace scene

@@ -19,8 +19,10 @@ EM_JS(void, wf_put, (const void* rgba, int width, int height, int x, int y, int 
       { Module.wf.put(rgba, width, height, x, y, w, h); });
 
 // Takes the oldest event of the page's queue: 0 none, 1 key down, 2 key
-// down repeated, 3 key up, 4 pointer down, 5 pointer up. A key's `code` and
-// `key` come as UTF-8, a pointer's canvas position in xy[0], xy[1].
+// down repeated, 3 key up, 4 pointer down, 5 pointer up, 6 on-screen key
+// down, 7 on-screen key down repeated, 8 on-screen key up. A key's `code`
+// and `key` come as UTF-8 (an on-screen key's name as its `code`), a
+// pointer's canvas position in xy[0], xy[1].
 EM_JS(int, wf_take_event, (char* code, int codeSize, char* key, int keySize, int* xy),
       { return Module.wf.takeEvent(code, codeSize, key, keySize, xy); });
 
@@ -38,9 +40,13 @@ EM_JS(int, wf_download, (const char* name, const void* bytes, int size),
 EM_JS(double, wf_fixed_seconds, (), { return Module.wf.fixedSeconds(); });
 
 // Tells the page what the game is doing, for the page's tests: 1 a box opened
-// (`text` its caption), 2 the box closed, 3 a pause began, 4 it ended.
+// (`text` its caption), 2 the box closed, 3 a pause began, 4 it ended, 5 the
+// game took a key press.
 EM_JS(void, wf_note, (int what, const char* text),
       { Module.wf.note(what, text ? UTF8ToString(text) : ""); });
+
+// Tells the page which on-screen keys the window's scene needs (KeySet).
+EM_JS(void, wf_key_set, (int keys), { Module.wf.keySet(keys); });
 
 namespace scene {
 namespace {
@@ -91,32 +97,50 @@ void WebPlatform::flush() {
 void WebPlatform::present() {
     window_.update();
     flush();
+    const KeySet keys = keySetOf(window_.form());
+    if (keys != keySet_) {
+        keySet_ = keys;
+        wf_key_set(static_cast<int>(keys));
+    }
 }
 
 std::optional<WebPlatform::PageEvent> WebPlatform::takeEvent() {
-    char code[kCodeSize];
-    char key[kCodeSize];
-    int xy[2] = {0, 0};
-    const int type = wf_take_event(code, kCodeSize, key, kCodeSize, xy);
-    PageEvent event;
-    switch (type) {
-        case 1:
-        case 2:
-        case 3:
-            event.type = PageEvent::Type::Key;
-            event.key = KeyEvent{type == 1   ? KeyEvent::Kind::Press
-                                 : type == 2 ? KeyEvent::Kind::Repeat
-                                             : KeyEvent::Kind::Release,
-                                 webVirtualKey(code, key)};
-            return event;
-        case 4:
-        case 5:
-            event.type = type == 4 ? PageEvent::Type::PointerDown : PageEvent::Type::PointerUp;
-            event.x = xy[0];
-            event.y = xy[1];
-            return event;
-        default:
-            return std::nullopt;
+    for (;;) {
+        char code[kCodeSize];
+        char key[kCodeSize];
+        int xy[2] = {0, 0};
+        const int type = wf_take_event(code, kCodeSize, key, kCodeSize, xy);
+        PageEvent event;
+        switch (type) {
+            case 1:
+            case 2:
+            case 3:
+                event.key = KeyEvent{type == 1   ? KeyEvent::Kind::Press
+                                     : type == 2 ? KeyEvent::Kind::Repeat
+                                                 : KeyEvent::Kind::Release,
+                                     webVirtualKey(code, key)};
+                return event;
+            case 4:
+            case 5:
+                event.type = type == 4 ? PageEvent::Type::PointerDown : PageEvent::Type::PointerUp;
+                event.x = xy[0];
+                event.y = xy[1];
+                return event;
+            case 6:
+            case 7:
+            case 8:
+                // The page names only keys it has; any other name is no key.
+                if (const std::optional<std::uint16_t> vk = onScreenVirtualKey(code)) {
+                    event.key = KeyEvent{type == 6   ? KeyEvent::Kind::Press
+                                         : type == 7 ? KeyEvent::Kind::Repeat
+                                                     : KeyEvent::Kind::Release,
+                                         *vk};
+                    return event;
+                }
+                break;
+            default:
+                return std::nullopt;
+        }
     }
 }
 
@@ -126,6 +150,7 @@ std::optional<InputEvent> WebPlatform::poll() {
         // The pointer means something only to a message box.
         if (event->type != PageEvent::Type::Key) continue;
         if (router_.route(event->key) == KeyRouter::Route::Game) {
+            wf_note(5, nullptr);
             return InputEvent{InputEvent::Type::Key, event->key.key};
         }
     }

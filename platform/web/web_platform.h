@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game in a web page: the canvas, the browser's keys and monotonic clock
-// feed the event loop, and the game's effects (repaint at once, pause,
-// message box, the export) act on the page. The page (page.js) keeps the
+// The game in a web page: the canvas, the browser's keys, the page's
+// on-screen keys and the monotonic clock feed the event loop, and the game's
+// effects (repaint at once, pause, message box, the export) act on the page,
+// which also learns which on-screen keys the scene needs. The page (page.js) keeps the
 // canvas's key and pointer events in order until the game takes them; the
 // game's waits and pauses sleep without blocking the browser (Asyncify), so
 // the page stays responsive, and a wait ends early when input comes.
@@ -66,6 +67,7 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
     std::string programName_;
     std::function<void(int)> pausing_;
     KeyRouter router_;
+    std::optional<KeySet> keySet_;     // the on-screen keys the page was last told of
     std::vector<std::uint32_t> rgba_;  // the canvas's pixels as the page takes them
 };
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What the web page's browser tests and benchmark share: Debian's Chromium
-// through puppeteer-core, a static server on 127.0.0.1 (Python's), the
-// canvas's pixels (compared with the native frames by tests/web/web_reference).
+// and Firefox through puppeteer-core (Firefox over WebDriver BiDi), WebKitGTK
+// through its WebDriver (webdriver.mjs), a static server on 127.0.0.1
+// (Python's), the canvas's pixels (compared with the native frames by
+// tests/web/web_reference).
 import {spawn} from 'node:child_process';
 
 import puppeteer from 'puppeteer-core';
+
+import {launchWebKit} from './webdriver.mjs';
 
 export async function launch() {
     const args = ['--disable-gpu', '--disable-extensions', '--mute-audio'];
@@ -15,6 +19,38 @@ export async function launch() {
         headless: true,
         args,
     });
+}
+
+// A browser of `engine` (chromium, firefox or webkit), whose downloads go
+// to the folder `downloads`. Resolves to {engine, version, newPage(),
+// close()}; its pages have the part of puppeteer's page API that the tests
+// use (webdriver.mjs for WebKit).
+export async function launchEngine(engine, downloads) {
+    if (engine === 'chromium') {
+        const browser = await launch();
+        const cdp = await browser.target().createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        return {engine, version: await browser.version(), newPage: () => browser.newPage(),
+                close: () => browser.close()};
+    }
+    if (engine === 'firefox') {
+        const browser = await puppeteer.launch({
+            browser: 'firefox',
+            executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+            headless: true,
+            extraPrefsFirefox: {
+                'browser.download.dir': downloads,
+                'browser.download.folderList': 2,
+                'browser.download.useDownloadDir': true,
+                'browser.download.always_ask_before_handling_new_types': false,
+                'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+            },
+        });
+        return {engine, version: await browser.version(), newPage: () => browser.newPage(),
+                close: () => browser.close()};
+    }
+    if (engine === 'webkit') return {engine, ...await launchWebKit(downloads)};
+    throw new Error(`no engine ${engine}`);
 }
 
 // Serves `folder` on 127.0.0.1 at a free port; resolves to {url, stop()}.

@@ -125,6 +125,9 @@ TEST(CanvasWindowTest, ThePointerFindsTheButtonsOfTheBox) {
     const int okX = box.right() - 1 - 20 - 88 / 2;
     const int okY = box.bottom() - 1 - 12 - 28 / 2;
     EXPECT_EQ(window.hit(okX, okY), CanvasWindow::Hit::Ok);
+    // The button the page's tests tap: 88 x 28, 20 from the right and 12 from the bottom.
+    EXPECT_EQ(window.okButton(),
+              (Rect{box.right() - 1 - 20 - 88, box.bottom() - 1 - 12 - 28, 88, 28}));
     EXPECT_EQ(window.hit(box.right() - 10, box.y + 10), CanvasWindow::Hit::Close);
     EXPECT_EQ(window.hit(box.x + 10, box.y + 60), CanvasWindow::Hit::Nothing);
     EXPECT_EQ(window.hit(box.x - 1, okY), CanvasWindow::Hit::Nothing);
@@ -136,6 +139,8 @@ TEST(CanvasWindowTest, ThePointerFindsTheButtonsOfTheBox) {
     EXPECT_EQ(unionOf(window.takeChanged()), box);
     window.pushButton(false);
     EXPECT_EQ(window.pixels().pixels, before.pixels);
+    window.closeBox();
+    EXPECT_TRUE(window.okButton().empty()) << "no box, no button";
 }
 
 }  // namespace

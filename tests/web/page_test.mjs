@@ -1,26 +1,30 @@
 // SPDX-License-Identifier: MIT
-// The web page in Debian's Chromium: what it shows, the keys, a whole game
-// from the introduction box to the win, the single file from disk, and the
-// page as an app (installable, offline, replaced by a new version). The
-// canvas is compared pixel for pixel, by tests/web/web_reference, with the
-// frames it draws natively for the same calendar seconds; the export with
+// The web page in one browser engine: what it shows and how it fits the
+// window, the keys, a whole game from the introduction box to the win, the
+// single file from disk, and the page as an app (offline, replaced by a new
+// version); or, as "phone", in Chromium's emulation of a phone: the keys on
+// the touch screen and a whole game played by taps, upright and on its side.
+// The canvas is compared pixel for pixel, by tests/web/web_reference, with
+// the frames it draws natively for the same calendar seconds; the export with
 // what it wrote into the reference folder. Run by scripts/test-web.sh:
 //
-//   node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder>
-//                      <web_reference>
+//   node page_test.mjs <engine> <page folder> <single page> <reference folder> <seconds>
+//                      <scratch folder> <web_reference> [<screenshot folder>]
 //
-// Prints one line per check and exits with 1 if any failed.
+// <engine> is chromium, firefox, webkit or phone. Prints one line per check
+// (and "# skip" for what the engine cannot do) and exits with 1 if any failed.
 import {spawnSync} from 'node:child_process';
-import {cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {extname, join, resolve} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
-import {canvasPixels, launch, serve, settle, status, until} from './browser.mjs';
+import {canvasPixels, launchEngine, serve, settle, status, until} from './browser.mjs';
 
-const [folder, single, referenceDir, seconds, scratch, reference] = process.argv.slice(2);
-if (!reference) {
-    console.error('usage: node page_test.mjs <page folder> <single page> <reference folder> <seconds> <scratch folder> <web_reference>');
+const [engine, folder, single, referenceDir, seconds, scratch, reference, shots] =
+    process.argv.slice(2);
+if (!reference || !['chromium', 'firefox', 'webkit', 'phone'].includes(engine)) {
+    console.error('usage: node page_test.mjs chromium|firefox|webkit|phone <page folder> <single page> <reference folder> <seconds> <scratch folder> <web_reference> [<screenshot folder>]');
     process.exit(2);
 }
 
@@ -29,6 +33,60 @@ function check(condition, what) {
     console.log(`${condition ? 'ok' : 'not ok'} - ${what}`);
     if (!condition) ++failed;
     return condition;
+}
+
+function skip(what) {
+    console.log(`# skip - ${what}`);
+}
+
+// What the engine's driver can do.
+const can = {
+    requests: engine !== 'webkit',        // report every request the page makes
+    keyRepeats: engine !== 'webkit',      // send a held key's repeats (WebKit's drops them)
+    installable: engine === 'chromium',   // say whether the page installs as an app
+    touch: engine !== 'webkit',           // touch the page (WebKit's touches come as a mouse's)
+};
+
+// A new page of the standard size (800 x 600), or as `viewport` says.
+async function openPage(browser, viewport = {width: 800, height: 600}) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    return page;
+}
+
+async function screenshot(page, name) {
+    if (!shots) return;
+    mkdirSync(shots, {recursive: true});
+    const path = join(shots, `${engine}-${name}.png`);
+    await page.screenshot({path});
+    console.log(`# screenshot ${path}`);
+}
+
+// The OK button of the box in the native frame `name`, in canvas pixels.
+function okButton(name) {
+    const said = spawnSync(reference, [seconds, '--button', name], {encoding: 'utf8'});
+    const [x, y, w, h] = said.stdout.trim().split(' ').map(Number);
+    if (said.status !== 0 || !(w > 0)) throw new Error(`no OK button in ${name}: ${said.stdout}`);
+    return {x, y, w, h};
+}
+
+// The middle of the canvas rectangle `r` on the page, in CSS pixels.
+async function onPage(page, r) {
+    const c = await page.evaluate(() => {
+        const b = document.getElementById('spiel').getBoundingClientRect();
+        return {x: b.left, y: b.top, scale: b.width / 596};
+    });
+    return {x: c.x + (r.x + r.w / 2) * c.scale, y: c.y + (r.y + r.h / 2) * c.scale};
+}
+
+// The URLs the page requests from now on, where the driver reports them;
+// else those its Resource Timing names (loads the page made, not the
+// browser's own).
+function watchRequests(page) {
+    const requests = [];
+    if (can.requests) page.on('request', (r) => requests.push(r.url()));
+    return async () => can.requests ? requests : page.evaluate(() => [location.href].concat(
+        performance.getEntriesByType('resource').map((e) => e.name)));
 }
 
 // The canvas equals the frame `name` that the native renderer draws for the
@@ -62,6 +120,9 @@ function equalsFrame(pixels, name) {
         .status === 0;
 }
 
+// Presses the keys of `list` in turn, by puppeteer's names ("Enter", "KeyA",
+// "F2"); the space bar is ' ', the one name puppeteer's keyboard over BiDi
+// knows it by.
 async function keys(page, list) {
     for (const k of list) await page.keyboard.press(k);
 }
@@ -84,12 +145,82 @@ async function answersDuringPause(page, n) {
     return {slowest, allInPause};
 }
 
+// Where the picture and the on-screen keys are, as the page lays them out.
+function layoutFacts(page) {
+    return page.evaluate(() => {
+        const rect = (el) => {
+            const r = el.getBoundingClientRect();
+            return {x: r.left, y: r.top, w: r.width, h: r.height};
+        };
+        const root = document.documentElement;
+        return {
+            width: root.clientWidth,
+            height: root.clientHeight,
+            scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight ||
+                     document.body.scrollWidth > root.clientWidth ||
+                     document.body.scrollHeight > root.clientHeight,
+            ratio: devicePixelRatio,
+            canvas: rect(document.getElementById('spiel')),
+            panel: document.getElementById('tasten').hidden ? null : rect(document.getElementById('tasten')),
+            keys: [...document.querySelectorAll('#tasten button')].map((b) => ({
+                name: b.getAttribute('aria-keyshortcuts'),
+                tag: b.tagName,
+                shown: !b.hidden && !document.getElementById('tasten').hidden &&
+                       getComputedStyle(b).display !== 'none',
+                label: b.textContent,
+                rect: rect(b),
+            })),
+        };
+    });
+}
+
+function inside(r, width, height) {
+    return r.x >= -0.01 && r.y >= -0.01 && r.x + r.w <= width + 0.01 && r.y + r.h <= height + 0.01;
+}
+
+function overlap(a, b) {
+    return a.x < b.x + b.w - 0.01 && b.x < a.x + a.w - 0.01 && a.y < b.y + b.h - 0.01 &&
+           b.y < a.y + a.h - 0.01;
+}
+
+// The picture in a window of `size`: whole, unscrolled, in its aspect, of
+// `expect` (its width and height) where given, else as large as the room
+// beside or below the keys allows, give or take the edges and the whole
+// device pixels; the keys that show inside the window, off the picture, at
+// least 44 x 44.
+function checkLayout(f, size, expect) {
+    const c = f.canvas;
+    const what = `${size.width}x${size.height}`;
+    const fits = inside(c, f.width, f.height) && !f.scrolls;
+    const aspect = Math.abs(c.w / c.h - 596 / 505) < 0.01;
+    if (expect) {
+        check(fits && c.w === expect[0] && c.h === expect[1],
+              `${what}: the picture is ${expect.join('x')}, whole, nothing scrolls (${c.w}x${c.h} at ${c.x},${c.y})`);
+    } else {
+        const p = f.panel;
+        const room = !p ? Math.min(f.width / 596, f.height / 505, 1)
+            : p.y >= c.y + c.h ? Math.min(f.width / 596, (f.height - p.h) / 505)
+            : Math.min((f.width - p.w) / 596, f.height / 505);
+        const scale = c.w / 596;
+        check(fits && aspect && scale > 0.85 * room && scale <= room + 0.001,
+              `${what}: the picture takes the room ${p ? (p.y >= c.y + c.h ? 'above the keys' : 'beside the keys') : 'of the window'}, whole, in its aspect, nothing scrolls (${c.w.toFixed(1)}x${c.h.toFixed(1)} at ${c.x.toFixed(1)},${c.y.toFixed(1)}, ${(scale / room * 100).toFixed(0)} % of the room)`);
+    }
+    const shown = f.keys.filter((k) => k.shown);
+    const bad = shown.filter((k) => !inside(k.rect, f.width, f.height) || overlap(k.rect, c) ||
+                                    k.rect.w < 44 || k.rect.h < 44);
+    check(bad.length === 0,
+          `${what}: ${shown.length} keys shown, each inside the window, beside the picture, at least 44x44 (${bad.map((k) => k.name).join(' ') || 'all'})`);
+    const crossing = shown.filter((a) => shown.some((b) => a !== b && overlap(a.rect, b.rect)));
+    check(crossing.length === 0, `${what}: no key lies over another (${crossing.map((k) => k.name).join(' ') || 'none'})`);
+}
+
 async function thePage(browser, url) {
-    const page = await browser.newPage();
-    const requests = [];
-    page.on('request', (r) => requests.push(r.url()));
+    const page = await openPage(browser);
+    const loaded = watchRequests(page);
     await page.goto(`${url}?seconds=${seconds}`);
-    await until(page, "s.box === 'Anflug'");
+    await until(page, "s.box === 'Anflug' && s.firstBoxDrawnAt !== null");
+    const firstBox = (await status(page)).firstBoxDrawnAt;
+    console.log(`# ${browser.version}: the introduction box drawn ${firstBox.toFixed(0)} ms after the navigation began`);
     const facts = await page.evaluate(() => {
         const canvas = document.getElementById('spiel');
         const icon = document.querySelector('link[rel=icon]');
@@ -100,6 +231,7 @@ async function thePage(browser, url) {
             size: [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight],
             rendering: getComputedStyle(canvas).imageRendering,
             focused: document.activeElement === canvas,
+            keys: document.getElementById('tasten').hidden,
         };
     });
     check(facts.lang === 'de' && facts.title === 'von Tovald Brennhag',
@@ -108,15 +240,55 @@ async function thePage(browser, url) {
     check(facts.size.join() === '596,505,596,505', `one canvas of the client size (${facts.size})`);
     check(facts.rendering === 'pixelated', 'zoomed, the canvas keeps its pixels crisp');
     check(facts.focused, 'the canvas has the keyboard focus on load');
-    const foreign = requests.filter((r) => !r.startsWith(url) && !r.startsWith('data:'));
+    check(facts.keys, 'with a mouse and a keyboard, no keys show on the screen');
+    const foreign = (await loaded()).filter((r) => !r.startsWith(url) && !r.startsWith('data:'));
     check(foreign.length === 0, `nothing is loaded from elsewhere (${foreign.join(' ') || 'none'})`);
+    await screenshot(page, 'desktop');
+
+    // The window resized: the picture as it is where the window holds it,
+    // smaller only where it does not; the game's pixels stay the same.
+    const before = await canvasPixels(page);
+    for (const [size, expect] of [
+        [{width: 596, height: 505}, [596, 505]],
+        [{width: 1280, height: 900}, [596, 505]],
+        [{width: 480, height: 600}, null],
+        [{width: 700, height: 300}, null],
+    ]) {
+        await page.setViewport(size);
+        await settle(page);
+        checkLayout(await layoutFacts(page), size, expect);
+    }
+    check((await canvasPixels(page)).equals(before), 'resizing leaves the game\'s pixels as they were');
+
+    // A touch screen that says it has a fine pointer: the first touch brings the keys.
+    if (can.touch) {
+        const size = {width: 800, height: 600};
+        await page.setViewport(size);
+        await page.touchscreen.tap(5, 5);
+        await settle(page);
+        const touched = await layoutFacts(page);
+        check((await status(page)).touch && shownKeys(touched) === FLIGHT_KEYS,
+              `the first touch shows the flight's keys (${shownKeys(touched) || 'none'})`);
+        checkLayout(touched, size, null);
+    } else {
+        skip('the driver has no touch screen');
+    }
     await page.close();
 }
 
+// The file `name` the browser downloaded into `downloads`, or an empty buffer.
+async function downloaded(downloads, name) {
+    const file = join(downloads, name);
+    for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(50);
+    await sleep(100);  // written whole
+    if (!existsSync(file)) return Buffer.alloc(0);
+    const bytes = readFileSync(file);
+    rmSync(file);  // the next download takes the name again
+    return bytes;
+}
+
 async function aWholeGame(browser, url, downloads) {
-    const page = await browser.newPage();
-    const cdp = await browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const page = await openPage(browser);
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     await frameIs(page, 'intro', 'the introduction box on the black canvas');
@@ -126,17 +298,16 @@ async function aWholeGame(browser, url, downloads) {
     await frameIs(page, 'start', 'Enter closes the box; the approach scene');
 
     // The climb: the plane rises, one pixel a tick.
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await sleep(400);
     const firstPixels = await canvasPixels(page);
     await sleep(400);
     const secondPixels = await canvasPixels(page);
-    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
-    check(first !== null && second !== null && second - first > 1,
-          `Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
 
     // The page held up for two seconds, as a hidden tab's timers are: the
     // climb goes on where it was, without making up the 55 ticks it missed.
+    // (The altitudes are looked up natively afterwards, which takes a while,
+    // while the plane climbs on towards the end of the track.)
     const t0 = performance.now();
     const heldPixels = await canvasPixels(page);
     await page.evaluate(() => {
@@ -149,10 +320,14 @@ async function aWholeGame(browser, url, downloads) {
     const resumedPixels = await canvasPixels(page);
     // The ticks the time outside the hold-up allows, one after it, and one to spare.
     const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
+    const pausesMeanwhile = (await status(page)).pauses;
+    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
+    check(first !== null && second !== null && second - first > 1,
+          `Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
     const held = altitudeOf(heldPixels), resumed = altitudeOf(resumedPixels);
-    check((await status(page)).pauses === 0 && held !== null && resumed !== null &&
+    check(pausesMeanwhile === 0 && held !== null && resumed !== null &&
               resumed - held >= 1 && resumed - held <= allowed,
-          `after the page was held up, the climb goes on without catching up (${resumed - held} rows, at most ${allowed})`);
+          `after the page was held up, the climb goes on without catching up (${resumed - held} rows, at most ${allowed}; altitude ${held} to ${resumed})`);
 
     // Steering: Left sends the plane off the track; the fifteenth error lands it.
     await page.keyboard.press('ArrowLeft');
@@ -167,9 +342,7 @@ async function aWholeGame(browser, url, downloads) {
     // F3: the deal as a download.
     await page.keyboard.press('F3');
     await page.keyboard.press('Escape');
-    const file = join(downloads, 'string.txt');
-    for (let i = 0; i < 100 && !existsSync(file); ++i) await sleep(50);
-    const deal = existsSync(file) ? readFileSync(file) : Buffer.alloc(0);
+    const deal = await downloaded(downloads, 'string.txt');
     const expected = readFileSync(join(referenceDir, 'string.txt'));
     check(deal.length === 96 && deal.equals(expected),
           `F3 downloads string.txt: the deal, 96 bytes with CR LF (${deal.length} bytes)`);
@@ -193,6 +366,7 @@ async function aWholeGame(browser, url, downloads) {
     check(equalsFrame(duringPause, 'last-pause'),
           'the keys typed during the pause act after it: meanwhile the canvas shows the pause as it began');
     await frameIs(page, 'win', 'the greeting and the star on the tree');
+    await screenshot(page, 'win');
 
     // An export the browser refuses: the standard error box in the canvas.
     await page.evaluate(() => {
@@ -214,12 +388,12 @@ async function aWholeGame(browser, url, downloads) {
 // A new page, the introduction closed, the climb started and steered off
 // the track at once: fifteen errors with their pauses, then the landing box.
 async function offTheTrack(browser, url) {
-    const page = await browser.newPage();
+    const page = await openPage(browser);
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     await page.keyboard.press('Enter');
     await until(page, 's.box === null');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await sleep(200);
     await page.keyboard.press('ArrowLeft');
     return page;
@@ -242,6 +416,10 @@ async function enterThenF2InTheLastPause(browser, url) {
 // of them F2 is a second key, which starts nothing; the next F2 starts the
 // help replay. (Were the repeats dropped, the first F2 would start it.)
 async function enterHeldPastTheLandingBox(browser, url) {
+    if (!can.keyRepeats) {
+        skip('the driver sends no repeats of a held key');
+        return;
+    }
     const page = await offTheTrack(browser, url);
     await until(page, 's.boxes === 2 && s.box !== null', 90000);
     await page.keyboard.down('Enter');
@@ -260,7 +438,7 @@ async function enterHeldPastTheLandingBox(browser, url) {
 }
 
 async function theKeysAreTheGames(browser, url) {
-    const page = await browser.newPage();
+    const page = await openPage(browser);
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     await page.evaluate(() => {
@@ -277,29 +455,25 @@ async function theKeysAreTheGames(browser, url) {
     check(prevented.F12 === false, 'the browser keeps F12');
     check((await status(page)).box === 'Anflug', 'other keys do not close the box');
     // Space closes it when it comes up again.
-    await page.keyboard.down('Space');
+    await page.keyboard.down(' ');
     await sleep(100);
     check((await status(page)).box === 'Anflug', 'Space does not close the box on its press');
-    await page.keyboard.up('Space');
+    await page.keyboard.up(' ');
     await until(page, 's.box === null', 5000);
     check(true, 'Space closes the box on its release');
     await page.close();
 }
 
 async function focusAndPointer(browser, url) {
-    const page = await browser.newPage();
+    const page = await openPage(browser);
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     const hint = () => page.evaluate(() => getComputedStyle(document.getElementById('hinweis')).visibility);
     check(await hint() === 'hidden', 'no hint while the canvas has the focus');
     await page.mouse.click(5, 5);  // the page beside the canvas
     check(await hint() === 'visible', 'the hint shows when the canvas has lost the focus');
-    const box = await page.evaluate(() => {
-        const r = document.getElementById('spiel').getBoundingClientRect();
-        return {x: r.left, y: r.top};
-    });
-    // The OK button of the introduction box, at its bottom right (see intro.png).
-    await page.mouse.click(box.x + 510, box.y + 340);
+    const ok = await onPage(page, okButton('intro'));
+    await page.mouse.click(ok.x, ok.y);
     check(await page.evaluate(() => document.activeElement.id) === 'spiel' && await hint() === 'hidden',
           'a click gives the canvas the focus again');
     await until(page, 's.box === null', 5000);
@@ -308,7 +482,7 @@ async function focusAndPointer(browser, url) {
 }
 
 async function theFolderFromDisk(browser) {
-    const page = await browser.newPage();
+    const page = await openPage(browser);
     await page.goto(`file://${resolve(folder)}/index.html`);
     await page.waitForFunction(() => document.getElementById('hinweis').className === 'fehler',
                                {timeout: 10000});
@@ -319,28 +493,33 @@ async function theFolderFromDisk(browser) {
 }
 
 async function theSingleFile(browser) {
-    const page = await browser.newPage();
-    const requests = [];
-    page.on('request', (r) => requests.push(r.url()));
+    const page = await openPage(browser);
+    const loaded = watchRequests(page);
     await page.goto(`file://${resolve(single)}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     await frameIs(page, 'intro', 'the single file, opened from disk, shows the introduction box');
     await page.keyboard.press('Enter');
     await until(page, 's.box === null');
     await frameIs(page, 'start', 'and the approach scene after it');
-    const foreign = requests.filter((r) => !r.startsWith('file:') && !r.startsWith('data:'));
+    const foreign = (await loaded()).filter((r) => !r.startsWith('file:') && !r.startsWith('data:'));
     check(foreign.length === 0, `it loads nothing but itself (${foreign.join(' ') || 'none'})`);
     await page.close();
 }
 
 // Serves the files of `folder` on 127.0.0.1, read afresh for each request (a
 // test may put a new version in place), and counts the bytes of the bodies
-// it sends; resolves to {url, sent(), stop()}.
+// it sends; resolves to {url, sent(), offline(on), stop()}. Offline, it drops
+// every connection, as a network that is gone.
 function countingServer(folder) {
     const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                    '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
     let sent = 0;
+    let offline = false;
     const server = createServer((request, response) => {
+        if (offline) {
+            request.socket.destroy();
+            return;
+        }
         let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         if (path.endsWith('/')) path += 'index.html';
         const file = join(folder, path);
@@ -357,7 +536,14 @@ function countingServer(folder) {
     return new Promise((done) => server.listen(0, '127.0.0.1', () => done({
         url: `http://127.0.0.1:${server.address().port}/`,
         sent: () => sent,
-        stop: () => server.close(),
+        offline: (on) => {
+            offline = on;
+            server.closeAllConnections();
+        },
+        stop: () => {
+            server.closeAllConnections();
+            server.close();
+        },
     })));
 }
 
@@ -370,13 +556,13 @@ async function appCaches(page) {
 }
 
 // The folder's page as an app: Chromium finds it installable; after one visit
-// it opens and plays with the network off; a new version's page replaces the
+// it opens and plays with the network gone; a new version's page replaces the
 // old one's cache. On a copy of the folder, served at an origin of its own.
 async function anApp(browser) {
     const copy = mkdtempSync(join(scratch, 'app-'));
     cpSync(folder, copy, {recursive: true});
     const server = await countingServer(copy);
-    const page = await browser.newPage();
+    const page = await openPage(browser);
     try {
         await page.goto(`${server.url}?seconds=${seconds}`);
         await until(page, "s.box === 'Anflug'");
@@ -385,10 +571,14 @@ async function anApp(browser) {
         check(version && first.join() === version[1],
               `after the first visit the page's files are in the cache ${version && version[1]} (${first})`);
         await until(page, 'navigator.serviceWorker.controller !== null');
-        const cdp = await page.createCDPSession();
-        const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-        check(installabilityErrors.length === 0,
-              `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
+        if (can.installable) {
+            const cdp = await page.createCDPSession();
+            const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+            check(installabilityErrors.length === 0,
+                  `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(' ') || 'no errors'})`);
+        } else {
+            skip('the engine does not tell whether it would install the page as an app');
+        }
         const manifest = JSON.parse(readFileSync(join(copy, 'manifest.webmanifest'), 'utf8'));
         // A PNG's size is in its header chunk, after the signature.
         const icons = manifest.icons.map((i) => {
@@ -408,18 +598,18 @@ async function anApp(browser) {
         check(warmVisit < 4096, `a visit with a warm cache fetches no more than the worker (${warmVisit} bytes)`);
 
         // Offline: the page loads from the cache and plays.
-        await page.setOfflineMode(true);
+        server.offline(true);
         await page.goto(`${server.url}?seconds=${seconds}`);
         await until(page, "s.box === 'Anflug'");
         await frameIs(page, 'intro', 'offline, the page opens with the introduction box');
         await page.keyboard.press('Enter');
         await until(page, 's.box === null');
         await frameIs(page, 'start', 'offline, Enter closes it: the approach scene');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await sleep(400);
         const climbed = altitudeOf(await canvasPixels(page));
         check(climbed !== null && climbed > 1, `offline, Space starts the climb (altitude ${climbed})`);
-        await page.setOfflineMode(false);
+        server.offline(false);
 
         // A new version on the server: its worker takes over and its cache
         // replaces the old one; the next visit shows the new page.
@@ -441,27 +631,204 @@ async function anApp(browser) {
     }
 }
 
-const browser = await launch();
-const server = await serve(folder);
-try {
-    const downloads = mkdtempSync(join(scratch, 'downloads-'));
-    for (const [name, run] of [
-        ['the page', () => thePage(browser, server.url)],
-        ['the keys', () => theKeysAreTheGames(browser, server.url)],
-        ['focus and pointer', () => focusAndPointer(browser, server.url)],
-        ['a whole game', () => aWholeGame(browser, server.url, downloads)],
-        ['Enter then F2 in the last pause', () => enterThenF2InTheLastPause(browser, server.url)],
-        ['Enter held past the landing box', () => enterHeldPastTheLandingBox(browser, server.url)],
-        ['the single file', () => theSingleFile(browser)],
-        ['the folder from disk', () => theFolderFromDisk(browser)],
-        ['an app', () => anApp(browser)],
+// A phone in Chromium's emulation: 390 x 844 CSS pixels, three device
+// pixels to one, a touch screen; and the same phone on its side.
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const ON_ITS_SIDE = {...PHONE, width: 844, height: 390, isLandscape: true};
+const FLIGHT_KEYS = 'ArrowDown ArrowLeft ArrowRight ArrowUp Space';
+const SYMBOLS = '123456789ABCDEFGHIJKLMNOPQRSTUVW'.split('');
+const BAUBLE_KEYS = [...SYMBOLS, 'F2', 'F3', 'F9'].sort().join(' ');
+
+function shownKeys(facts) {
+    return facts.keys.filter((k) => k.shown).map((k) => k.name).sort().join(' ');
+}
+
+// The middle of the on-screen key `name` while it shows; null if it does not.
+async function keyOnScreen(page, name) {
+    return page.evaluate((n) => {
+        const b = document.querySelector(`#tasten button[aria-keyshortcuts="${n}"]`);
+        if (!b || b.hidden || document.getElementById('tasten').hidden) return null;
+        const r = b.getBoundingClientRect();
+        return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    }, name);
+}
+
+async function tap(page, name) {
+    const at = await keyOnScreen(page, name);
+    if (!at) throw new Error(`the key ${name} is not on the screen`);
+    await page.touchscreen.tap(at.x, at.y);
+}
+
+// Holds the on-screen key `name` down for `ms`; resolves to how long it was
+// down at most, in ms.
+async function hold(page, name, ms) {
+    const at = await keyOnScreen(page, name);
+    if (!at) throw new Error(`the key ${name} is not on the screen`);
+    const t0 = performance.now();
+    await page.touchscreen.touchStart(at.x, at.y);
+    await sleep(ms);
+    await page.touchscreen.touchEnd();
+    return performance.now() - t0;
+}
+
+// Taps the OK button of the box the native frame `name` shows.
+async function tapOk(page, name) {
+    const at = await onPage(page, okButton(name));
+    await page.touchscreen.tap(at.x, at.y);
+}
+
+// The keys on a touch screen: real buttons, the flight's until the tree
+// shows; the picture and the keys fit phones and tablets, upright and on
+// their side, and follow the rotation; Space held on a box closes it as it
+// comes up.
+async function theKeysOnATouchScreen(browser, url) {
+    const page = await openPage(browser, PHONE);
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    const facts = await layoutFacts(page);
+    const names = facts.keys.map((k) => k.name).sort().join(' ');
+    check(facts.keys.every((k) => k.tag === 'BUTTON') &&
+              names === [...FLIGHT_KEYS.split(' '), ...BAUBLE_KEYS.split(' ')].sort().join(' '),
+          `40 buttons, named by aria-keyshortcuts: the arrows, Space, F2, F3, F9, 1-9, A-W (${names})`);
+    const labels = Object.fromEntries(facts.keys.map((k) => [k.name, k.label]));
+    check(labels.Space === 'Leertaste' && labels.F2 === 'HilfeF2' && labels.F3 === 'SpeichernF3' &&
+              labels.F9 === 'NeuF9' && labels.A === 'A' && labels['1'] === '1',
+          `German labels (${labels.Space}, ${labels.F2}, ${labels.F3}, ${labels.F9})`);
+    check(shownKeys(facts) === FLIGHT_KEYS, `in the flight the arrows and Space show (${shownKeys(facts)})`);
+    const styles = await page.evaluate(() => {
+        const body = getComputedStyle(document.body);
+        const key = getComputedStyle(document.querySelector('#tasten button'));
+        return [body.touchAction, body.userSelect || body.webkitUserSelect, key.touchAction];
+    });
+    check(styles.join() === 'manipulation,none,none',
+          `no double-tap zoom or text selection on the page, no panning from a key (${styles})`);
+    await screenshot(page, 'intro');
+
+    // Space held down on the introduction box: the box stays until it comes up.
+    const space = await keyOnScreen(page, 'Space');
+    await page.touchscreen.touchStart(space.x, space.y);
+    await sleep(150);
+    check((await status(page)).box === 'Anflug', 'Space pressed on the box: the box stays open');
+    await page.touchscreen.touchEnd();
+    await until(page, 's.box === null', 5000);
+    check((await status(page)).keys === 0, 'Space let go: the box is closed, the key was the box\'s');
+
+    // Phones and tablets, upright and on their side, one after the other as a
+    // turned device does.
+    for (const size of [
+        PHONE, ON_ITS_SIDE,
+        {width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+        {width: 568, height: 320, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+        {width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+        {width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
     ]) {
+        await page.setViewport(size);
+        await settle(page);
+        checkLayout(await layoutFacts(page), size, null);
+    }
+    await page.close();
+}
+
+// A whole game by taps alone on the phone held as `viewport` says: OK of
+// the introduction box, Space and the climb, an arrow held until the plane is
+// off the track for good, OK of the landing box, F2 and its replay, the
+// sixteen pairs, F9, F3.
+async function aGameByTaps(browser, url, downloads, viewport, name) {
+    const page = await openPage(browser, viewport);
+    await page.goto(`${url}?seconds=${seconds}`);
+    await until(page, "s.box === 'Anflug'");
+    check((await status(page)).touch, `${name}: the phone shows the keys on its screen`);
+    await frameIs(page, 'intro', `${name}: the introduction box`);
+    await tapOk(page, 'intro');
+    await until(page, 's.box === null', 5000);
+    await frameIs(page, 'start', `${name}: a tap on OK closes it; the approach scene`);
+
+    await tap(page, 'Space');
+    await sleep(400);
+    const first = altitudeOf(await canvasPixels(page));
+    await sleep(400);
+    const second = altitudeOf(await canvasPixels(page));
+    check(first !== null && second !== null && second - first > 1,
+          `${name}: a tap on Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
+    check((await status(page)).keys === 1, `${name}: the tap was one key press`);
+    await screenshot(page, `${name}-flight`);
+
+    // The left arrow held: it repeats after the delay of a held key, at its
+    // rate; the game takes every press once its pauses let it.
+    const held = await hold(page, 'ArrowLeft', 1200);
+    // The presses wait for the end of a pause the plane off the track makes:
+    // then the game takes them all before its next tick.
+    await sleep(100);
+    const pausesThen = (await status(page)).pauses;
+    await until(page, `!s.pausing || s.pauses > ${pausesThen}`, 5000);
+    const presses = (await status(page)).keys - 1;
+    const most = 1 + Math.floor((held - 500) / 33) + 1;
+    check(presses >= 2 && presses <= most,
+          `${name}: the arrow held ${held.toFixed(0)} ms gave ${presses} presses: the press and its repeats (2 to ${most})`);
+
+    await until(page, "s.box === 'Anflug' && s.boxes === 2", 90000);
+    await frameIs(page, 'landing', `${name}: off the track, the fifteenth error brings the landing box`);
+    await tapOk(page, 'landing');
+    await until(page, 's.box === null', 5000);
+    await frameIs(page, 'pairs', `${name}: a tap on OK closes it; the pairs scene`);
+    const baubles = await layoutFacts(page);
+    check(shownKeys(baubles) === BAUBLE_KEYS, `${name}: among the baubles the symbol keys, F2, F3 and F9 show (${shownKeys(baubles)})`);
+    checkLayout(baubles, viewport, null);
+
+    // F2: all sixteen pairs shown in turn, then covered.
+    let pauses = (await status(page)).pauses;
+    await tap(page, 'F2');
+    await until(page, `s.pauses === ${pauses + 16} && !s.pausing`, 40000);
+    await frameIs(page, 'helped', `${name}: F2 shows every pair, then covers them`);
+
+    // The sixteen pairs of the deal, tapped in the order the help shows them.
+    const deal = readFileSync(join(referenceDir, 'string.txt')).toString('latin1').split('\r\n');
+    const keysBefore = (await status(page)).keys;
+    for (const symbol of deal.slice(0, 32)) await tap(page, symbol);
+    await until(page, `s.keys === ${keysBefore + 32}`, 5000);
+    await frameIs(page, 'won', `${name}: the sixteen pairs tapped: the greeting and the star on the tree`);
+    await screenshot(page, `${name}-won`);
+
+    pauses = (await status(page)).pauses;
+    await tap(page, 'F9');
+    await until(page, `s.pauses === ${pauses + 16} && !s.pausing`, 40000);
+    await frameIs(page, 'dealt', `${name}: F9 deals anew and shows the new pairs`);
+    await tap(page, 'F3');
+    const file = await downloaded(downloads, 'string.txt');
+    check(file.equals(readFileSync(join(referenceDir, 'string-dealt.txt'))),
+          `${name}: F3 hands string.txt with the new deal to the browser's download (${file.length} bytes)`);
+    await page.close();
+}
+
+const downloadRoot = mkdtempSync(join(scratch, 'downloads-'));
+const browser = await launchEngine(engine === 'phone' ? 'chromium' : engine, downloadRoot);
+const server = await serve(folder);
+console.log(`# ${engine}: ${browser.version}`);
+const scenarios = engine === 'phone' ? [
+    ['the keys on a touch screen', () => theKeysOnATouchScreen(browser, server.url)],
+    ['a game by taps, upright', () => aGameByTaps(browser, server.url, downloadRoot, PHONE, 'upright')],
+    ['a game by taps, landscape', () => aGameByTaps(browser, server.url, downloadRoot, ON_ITS_SIDE, 'landscape')],
+] : [
+    ['the page', () => thePage(browser, server.url)],
+    ['the keys', () => theKeysAreTheGames(browser, server.url)],
+    ['focus and pointer', () => focusAndPointer(browser, server.url)],
+    ['a whole game', () => aWholeGame(browser, server.url, downloadRoot)],
+    ['Enter then F2 in the last pause', () => enterThenF2InTheLastPause(browser, server.url)],
+    ['Enter held past the landing box', () => enterHeldPastTheLandingBox(browser, server.url)],
+    ['the single file', () => theSingleFile(browser)],
+    ['the folder from disk', () => theFolderFromDisk(browser)],
+    ['an app', () => anApp(browser)],
+];
+try {
+    for (const [name, run] of scenarios) {
         console.log(`# ${name}`);
+        const t0 = performance.now();
         try {
             await run();
         } catch (error) {
             check(false, `${name}: ${error.message}`);
         }
+        console.log(`#   ${((performance.now() - t0) / 1000).toFixed(1)} s`);
     }
 } finally {
     server.stop();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,65 @@ TEST(WebKeysTest, OnlyTheDigitAndLetterKeysAreSymbolKeys) {
             EXPECT_NE(vk, 0) << code << " gives no code";
         }
     }
+}
+
+// The page's on-screen keys, by the names their buttons give in
+// aria-keyshortcuts: each the code of the keyboard's key.
+TEST(WebKeysTest, AnOnScreenKeyGivesTheCodeOfItsKeyboardKey) {
+    struct Named {
+        const char* name;
+        std::optional<std::uint16_t> vk;
+    };
+    const Named names[] = {
+        {"Space", 32},
+        {"ArrowLeft", 37},
+        {"ArrowUp", 38},
+        {"ArrowRight", 39},
+        {"ArrowDown", 40},
+        {"F2", 113},
+        {"F3", 114},
+        {"F9", 120},
+        {"1", 49},
+        {"9", 57},
+        {"A", 65},
+        {"W", 87},
+        {"0", 48},
+        {"Z", 90},
+        // No key of the page: the game gets nothing.
+        {"", std::nullopt},
+        {"a", std::nullopt},
+        {"Enter", std::nullopt},
+        {"F25", std::nullopt},
+        {"F0", std::nullopt},
+        {"KeyA", std::nullopt},
+        {"AB", std::nullopt},
+        {" ", std::nullopt},
+    };
+    for (const Named& n : names) {
+        EXPECT_EQ(onScreenVirtualKey(n.name), n.vk) << '"' << n.name << '"';
+    }
+    // The symbol keys of the game, 1 to 9 and A to W, all there.
+    int symbols = 0;
+    for (const char* c = "123456789ABCDEFGHIJKLMNOPQRSTUVW"; *c; ++c) {
+        const auto vk = onScreenVirtualKey(std::string(1, *c));
+        symbols += vk && *vk > 48 && *vk < 88;
+    }
+    EXPECT_EQ(symbols, 32);
+}
+
+// The flight's keys until the tree shows, the baubles' while it does; the
+// star, the plane or a label change nothing.
+TEST(WebKeysTest, TheOnScreenKeysFollowTheScene) {
+    Form form;
+    EXPECT_EQ(keySetOf(form), KeySet::Flight) << "at start";
+    form.Image1().visible = false;
+    form.ImageL().visible = true;
+    form.Label2().visible = true;
+    EXPECT_EQ(keySetOf(form), KeySet::Flight) << "the tree is not shown yet";
+    form.Image2().visible = true;
+    EXPECT_EQ(keySetOf(form), KeySet::Baubles) << "the landing showed the tree";
+    form.ImageS().visible = true;
+    EXPECT_EQ(keySetOf(form), KeySet::Baubles) << "the star on the tree after the win";
 }
 
 }  // namespace

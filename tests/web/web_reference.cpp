@@ -11,13 +11,23 @@
 //   win      after typing pairs 0 to 14, F2 (which shows pair 15) and pair 15
 //   error    the error box of an F3 whose file cannot be written, over the win
 //
-// and what F3 writes (pressed after the landing, with Esc after it).
+// and what F3 writes (pressed after the landing, with Esc after it). The
+// game the phone test plays by taps goes on from the pairs scene:
+//
+//   helped   after F2 and its replay of all sixteen pairs
+//   won      after typing the sixteen pairs: the greeting and the star
+//   dealt    after F9 and its replay of the new deal
+//
+// and what F3 writes after it (string-dealt.txt).
 //
 //   web_reference SECONDS DIR
 //       writes each frame as DIR/NAME.png and the export as DIR/string.txt;
 //   web_reference SECONDS --altitude CANVAS.rgba
 //       prints the plane's altitude when the canvas shows a frame of the
 //       climb after Space exactly; else exits 1;
+//   web_reference SECONDS --button NAME
+//       prints the OK button of the box in frame NAME as x y width height
+//       in canvas pixels;
 //   web_reference SECONDS --compare NAME CANVAS.rgba PICTURES-DIR
 //       compares the canvas's pixels (RGBA, as the page reads them) with the
 //       frame NAME exactly: exit 0 when they are the same; else says how
@@ -81,14 +91,20 @@ class Recording final : public scene::VirtualPlatform {
     const scene::Form& form_;
 };
 
+// A frame: the canvas, and the OK button of its box (empty if none).
+struct Frame {
+    scene::PixelBuffer pixels;
+    scene::Rect ok;
+};
+
 // The canvas with the window showing `screen`, or black if not shown, and the box, if any.
-scene::PixelBuffer canvas(const scene::Components& screen, bool shown, const BoxShot* box) {
+Frame canvas(const scene::Components& screen, bool shown, const BoxShot* box) {
     scene::Form form;
     form.components = screen;
     scene::CanvasWindow window(form);
     if (shown) window.show();
     if (box) window.openBox(box->text, box->caption, scene::BoxStyle{box->error});
-    return window.pixels();
+    return {window.pixels(), window.okButton()};
 }
 
 std::uint16_t keyOf(const std::string& symbol) {
@@ -98,8 +114,9 @@ std::uint16_t keyOf(const std::string& symbol) {
 // The frames by name, and the export; nothing if the game did not go as
 // the page's test plays it (a message says why).
 struct Reference {
-    std::vector<std::pair<std::string, scene::PixelBuffer>> frames;
+    std::vector<std::pair<std::string, Frame>> frames;
     std::string symbolFile;
+    std::string dealtSymbolFile;  // the export after the new deal, in the game by taps
 };
 
 std::optional<Reference> play(std::int64_t seconds) {
@@ -168,6 +185,56 @@ std::optional<Reference> play(std::int64_t seconds) {
     return r;
 }
 
+// The game the phone test plays by taps, from the pairs scene on: F2 with
+// its whole replay, the sixteen pairs, F9, F3. Adds its frames and export to `r`.
+bool playByTaps(std::int64_t seconds, Reference& r) {
+    scene::Form form;
+    Recording platform(form, seconds);
+    game::Game game(form, platform);
+    scene::EventLoop loop(form, game, platform, platform);
+    loop.create();
+    auto press = [&](std::uint16_t key) {
+        platform.press(platform.now() + std::chrono::milliseconds(50), key);
+        while (loop.step()) {
+        }
+    };
+    platform.press(platform.now(), vk::Space);
+    for (int steps = 0; platform.shots.size() < 2 && steps < 1000000; ++steps) loop.step();
+    if (platform.shots.size() != 2) {
+        std::fprintf(stderr, "the flight by taps did not land\n");
+        return false;
+    }
+    while (loop.step()) {
+    }
+    press(vk::F2);
+    r.frames.emplace_back("helped", canvas(form.components, true, nullptr));
+    const game::StringList& symbols = *game.state.dealSymbolList;
+    std::vector<std::uint16_t> pairs;
+    for (std::size_t k = 0; k < 32; ++k) pairs.push_back(keyOf(symbols[k]));
+    for (std::uint16_t key : pairs) press(key);
+    if (!form.Label4().caption.starts_with("Frohe")) {
+        std::fprintf(stderr, "the pairs typed by taps did not win\n");
+        return false;
+    }
+    r.frames.emplace_back("won", canvas(form.components, true, nullptr));
+    press(vk::F9);
+    r.frames.emplace_back("dealt", canvas(form.components, true, nullptr));
+    press(vk::F3);
+    const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
+    if (file == platform.files().end()) {
+        std::fprintf(stderr, "F3 after F9 wrote nothing\n");
+        return false;
+    }
+    r.dealtSymbolFile = file->second;
+    return true;
+}
+
+std::optional<Reference> reference(std::int64_t seconds) {
+    std::optional<Reference> r = play(seconds);
+    if (r && !playByTaps(seconds, *r)) return std::nullopt;
+    return r;
+}
+
 // The climb after Space: the canvas at each altitude of the plane, from
 // where it shows on the runway to `highest`.
 std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int highest) {
@@ -183,7 +250,7 @@ std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int 
         if (!form.ImageL().visible) continue;
         const int altitude = 400 - form.ImageL().top;
         if (!frames.empty() && frames.back().first == altitude) continue;
-        frames.emplace_back(altitude, canvas(form.components, true, nullptr));
+        frames.emplace_back(altitude, canvas(form.components, true, nullptr).pixels);
         if (altitude >= highest) break;
     }
     return frames;
@@ -208,8 +275,9 @@ std::optional<scene::PixelBuffer> readCanvas(const std::string& path, int width,
 
 int compare(const Reference& r, const std::string& name, const std::string& canvasFile,
             const std::string& pictures) {
-    for (const auto& [frame, expected] : r.frames) {
+    for (const auto& [frame, drawn] : r.frames) {
         if (frame != name) continue;
+        const scene::PixelBuffer& expected = drawn.pixels;
         const auto canvas = readCanvas(canvasFile, expected.width, expected.height);
         if (!canvas) {
             std::printf("%s does not hold a canvas of %dx%d\n", canvasFile.c_str(), expected.width,
@@ -231,6 +299,7 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
 
 int main(int argc, char** argv) {
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
+    const bool button = argc == 4 && std::string(argv[2]) == "--button";
     if (argc == 4 && std::string(argv[2]) == "--altitude") {
         for (const auto& [altitude, expected] : climb(std::stoll(argv[1]), 300)) {
             const auto seen = readCanvas(argv[3], expected.width, expected.height);
@@ -242,25 +311,35 @@ int main(int argc, char** argv) {
         std::printf("the canvas shows no frame of the climb\n");
         return 1;
     }
-    if (argc != 3 && !comparing) {
+    if (argc != 3 && !comparing && !button) {
         std::fprintf(stderr,
                      "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR | "
-                     "SECONDS --altitude CANVAS.rgba\n",
+                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME\n",
                      argv[0]);
         return 2;
     }
-    const std::optional<Reference> r = play(std::stoll(argv[1]));
+    const std::optional<Reference> r = reference(std::stoll(argv[1]));
     if (!r) return 1;
     if (comparing) return compare(*r, argv[3], argv[4], argv[5]);
+    if (button) {
+        for (const auto& [name, frame] : r->frames) {
+            if (name != argv[3] || frame.ok.empty()) continue;
+            std::printf("%d %d %d %d\n", frame.ok.x, frame.ok.y, frame.ok.w, frame.ok.h);
+            return 0;
+        }
+        std::printf("no box in a frame %s\n", argv[3]);
+        return 2;
+    }
     const std::string dir = argv[2];
-    for (const auto& [name, picture] : r->frames) {
+    for (const auto& [name, frame] : r->frames) {
         const std::string path = dir + "/" + name + ".png";
-        if (!render_test::writePng(picture, path)) {
+        if (!render_test::writePng(frame.pixels, path)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
         std::printf("%s\n", path.c_str());
     }
     std::ofstream(dir + "/string.txt", std::ios::binary) << r->symbolFile;
+    std::ofstream(dir + "/string-dealt.txt", std::ios::binary) << r->dealtSymbolFile;
     return 0;
 }
