@@ -108,9 +108,11 @@ SOAK_MINUTES ?= 10
 soak: deps-test build
 	scripts/soak-window.sh $(BUILD) $(SOAK_MINUTES)
 
-# Redraws the pictures, the icon and the desktop icons into assets/ (they are committed).
+# Redraws the pictures, the icon, the desktop icons and the glyphs of the text
+# into assets/ (they are committed).
 assets: build
 	./$(BUILD)/tools/draw_assets/draw_assets assets
+	./$(BUILD)/tools/draw_glyphs/draw_glyphs assets/glyphs.bin
 
 bench: build
 	./$(BUILD)/bench/whole_game_bench

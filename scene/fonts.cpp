@@ -42,6 +42,16 @@ Typeface typefaceFor(const Font& font) {
     return Typeface::Sans;
 }
 
+const assets::GlyphFace& glyphFace(Typeface face, int pixels) {
+    const assets::GlyphFace* glyphs = assets::builtInFace(face, pixels);
+    if (glyphs == nullptr) {
+        throw std::runtime_error("no glyphs for typeface " +
+                                 std::to_string(static_cast<int>(face)) + " at " +
+                                 std::to_string(pixels) + " pixels");
+    }
+    return *glyphs;
+}
+
 Fonts::Fonts() {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
 }

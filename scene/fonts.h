@@ -10,21 +10,28 @@
 #include <map>
 #include <utility>
 
+#include "assets/glyphs.h"
 #include "scene/form.h"
 
 namespace scene {
 
-// The three embedded faces. The labels' Times New Roman and MS Sans Serif are
-// stood in for by the metric-compatible Liberation Serif and Liberation Sans.
-enum class Typeface {
-    SerifItalic,     // Label1: Times New Roman italic
-    SansBoldItalic,  // Label2 to Label4: MS Sans Serif bold italic
-    Sans,            // message box text
-};
+// The three faces. The labels' Times New Roman and MS Sans Serif are stood in
+// for by the metric-compatible Liberation Serif and Liberation Sans:
+// SerifItalic for Label1 (Times New Roman italic), SansBoldItalic for Label2 to
+// Label4 (MS Sans Serif bold italic), Sans for the message boxes.
+using assets::Typeface;
 
-// The embedded face that stands in for a label's font. Only the combinations
+// The face that stands in for a label's font. Only the combinations
 // the window uses have their own face; the others take the closest one.
 Typeface typefaceFor(const Font& font);
+
+// The game's glyphs of a face at `pixels` pixels to the em (a font height of
+// -16 is 16 here), and those of a label's font. Throws std::runtime_error for
+// a size the game has no glyphs for.
+const assets::GlyphFace& glyphFace(Typeface face, int pixels);
+inline const assets::GlyphFace& labelFace(const Font& font) {
+    return glyphFace(typefaceFor(font), font.height);
+}
 
 class Fonts {
   public:

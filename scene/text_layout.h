@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/glyphs.h"
 #include "scene/form.h"
 #include "scene/pixel_buffer.h"
 
@@ -57,5 +58,16 @@ void blendText(PixelBuffer& target, const TextImage& image, int x, int y, std::u
 // renderText and blendText in one, for text drawn once.
 void drawText(PixelBuffer& target, TTF_Font* font, const TextLayout& layout, int x, int y,
               std::uint32_t rgb, Rect clip);
+
+// The same from the game's own glyphs: the width of one line of UTF-8 text as
+// the layout counts it (from the leftmost ink or the pen's start to the
+// rightmost ink or the pen's end), the layout, and its coverage. Characters
+// the face lacks take its stand-in, an empty box.
+int textWidth(const assets::GlyphFace& face, std::string_view utf8);
+TextLayout layoutText(const assets::GlyphFace& face, std::string_view utf8, int boxWidth,
+                      Alignment alignment, bool wordWrap);
+TextImage renderText(const assets::GlyphFace& face, const TextLayout& layout);
+void drawText(PixelBuffer& target, const assets::GlyphFace& face, const TextLayout& layout, int x,
+              int y, std::uint32_t rgb, Rect clip);
 
 }  // namespace scene
