@@ -1,25 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "scene/text_layout.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
 
 namespace scene {
 namespace {
-
-int measure(TTF_Font* font, std::string_view text) {
-    if (text.empty()) return 0;
-    const std::string terminated(text);
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, terminated.c_str(), &w, &h) != 0) {
-        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    }
-    return w;
-}
 
 std::string_view trimRight(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -34,8 +19,7 @@ std::size_t nextCharacter(std::string_view text, std::size_t pos) {
 }
 
 // Breaks one paragraph (text without line feeds) into lines no wider than maxWidth.
-template <typename Measure>
-void wrapParagraph(const Measure& measure, std::string_view para, int maxWidth,
+void wrapParagraph(const assets::GlyphFace& face, std::string_view para, int maxWidth,
                    std::vector<std::string>& lines) {
     const std::size_t n = para.size();
     if (n == 0) {
@@ -52,7 +36,7 @@ void wrapParagraph(const Measure& measure, std::string_view para, int maxWidth,
             std::size_t j = end;
             while (j < n && para[j] == ' ') ++j;
             while (j < n && para[j] != ' ') ++j;
-            if (measure(para.substr(pos, j - pos)) > maxWidth) break;
+            if (textWidth(face, para.substr(pos, j - pos)) > maxWidth) break;
             fits = j;
             end = j;
         }
@@ -66,50 +50,12 @@ void wrapParagraph(const Measure& measure, std::string_view para, int maxWidth,
         std::size_t cut = nextCharacter(para, pos);
         while (cut < n) {
             const std::size_t next = nextCharacter(para, cut);
-            if (measure(para.substr(pos, next - pos)) > maxWidth) break;
+            if (textWidth(face, para.substr(pos, next - pos)) > maxWidth) break;
             cut = next;
         }
         lines.emplace_back(para.substr(pos, cut - pos));
         pos = cut;
     }
-}
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-template <typename Measure>
-TextLayout layoutWith(const Measure& measure, int skip, std::string_view utf8, int boxWidth,
-                      Alignment alignment, bool wordWrap) {
-    std::vector<std::string> texts;
-    std::size_t start = 0;
-    while (start <= utf8.size() && !utf8.empty()) {
-        std::size_t stop = utf8.find_first_of("\r\n", start);
-        const std::string_view para = utf8.substr(
-            start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
-        if (wordWrap) {
-            wrapParagraph(measure, para, boxWidth, texts);
-        } else {
-            texts.emplace_back(para);
-        }
-        if (stop == std::string_view::npos) break;
-        if (utf8[stop] == '\r' && stop + 1 < utf8.size() && utf8[stop + 1] == '\n') ++stop;
-        start = stop + 1;
-    }
-
-    TextLayout layout;
-    for (std::string& text : texts) {
-        TextLine line;
-        line.width = measure(text);
-        line.x = alignment == Alignment::Center ? (boxWidth - line.width) / 2 : 0;
-        line.y = static_cast<int>(layout.lines.size()) * skip;
-        line.text = std::move(text);
-        layout.width = std::max(layout.width, line.width);
-        layout.lines.push_back(std::move(line));
-    }
-    layout.height = static_cast<int>(layout.lines.size()) * skip;
-    return layout;
 }
 
 // The 26.6 position's whole pixel, rounded down.
@@ -211,55 +157,6 @@ GlyphRun runOf(const assets::GlyphFace& face, std::string_view utf8) {
 
 }  // namespace
 
-TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth, Alignment alignment,
-                      bool wordWrap) {
-    return layoutWith([font](std::string_view text) { return measure(font, text); },
-                      TTF_FontLineSkip(font), utf8, boxWidth, alignment, wordWrap);
-}
-
-TextImage renderText(TTF_Font* font, const TextLayout& layout) {
-    struct Rendered {
-        SurfacePtr surface;
-        int x;
-        int y;
-    };
-    std::vector<Rendered> rendered;
-    TextImage image;
-    for (const TextLine& line : layout.lines) {
-        if (line.text.empty()) continue;
-        SurfacePtr surface(
-            TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255}));
-        if (!surface) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-        image.bounds = unite(image.bounds, Rect{line.x, line.y, surface->w, surface->h});
-        rendered.push_back({std::move(surface), line.x, line.y});
-    }
-    image.alpha.assign(static_cast<std::size_t>(image.bounds.area()), 0);
-
-    for (const Rendered& r : rendered) {
-        SDL_Surface* s = r.surface.get();
-        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
-            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-        }
-        const SDL_PixelFormat* format = s->format;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* src =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                       static_cast<std::ptrdiff_t>(y) * s->pitch);
-            const int row = r.y + y - image.bounds.y;
-            std::uint8_t* dst = image.alpha.data() +
-                                static_cast<std::ptrdiff_t>(row) * image.bounds.w +
-                                (r.x - image.bounds.x);
-            for (int x = 0; x < s->w; ++x) {
-                const auto a =
-                    static_cast<std::uint8_t>((src[x] & format->Amask) >> format->Ashift);
-                dst[x] = std::max(dst[x], a);  // lines may overlap by a row where the skip is tight
-            }
-        }
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    }
-    return image;
-}
-
 void blendText(PixelBuffer& target, const TextImage& image, int x, int y, std::uint32_t rgb,
                Rect clip) {
     const Rect placed{x + image.bounds.x, y + image.bounds.y, image.bounds.w, image.bounds.h};
@@ -290,19 +187,40 @@ void blendText(PixelBuffer& target, const TextImage& image, int x, int y, std::u
     }
 }
 
-void drawText(PixelBuffer& target, TTF_Font* font, const TextLayout& layout, int x, int y,
-              std::uint32_t rgb, Rect clip) {
-    blendText(target, renderText(font, layout), x, y, rgb, clip);
-}
-
 int textWidth(const assets::GlyphFace& face, std::string_view utf8) {
     return utf8.empty() ? 0 : runOf(face, utf8).width;
 }
 
 TextLayout layoutText(const assets::GlyphFace& face, std::string_view utf8, int boxWidth,
                       Alignment alignment, bool wordWrap) {
-    return layoutWith([&face](std::string_view text) { return textWidth(face, text); },
-                      face.lineSkip, utf8, boxWidth, alignment, wordWrap);
+    std::vector<std::string> texts;
+    std::size_t start = 0;
+    while (start <= utf8.size() && !utf8.empty()) {
+        std::size_t stop = utf8.find_first_of("\r\n", start);
+        const std::string_view para = utf8.substr(
+            start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
+        if (wordWrap) {
+            wrapParagraph(face, para, boxWidth, texts);
+        } else {
+            texts.emplace_back(para);
+        }
+        if (stop == std::string_view::npos) break;
+        if (utf8[stop] == '\r' && stop + 1 < utf8.size() && utf8[stop + 1] == '\n') ++stop;
+        start = stop + 1;
+    }
+
+    TextLayout layout;
+    for (std::string& text : texts) {
+        TextLine line;
+        line.width = textWidth(face, text);
+        line.x = alignment == Alignment::Center ? (boxWidth - line.width) / 2 : 0;
+        line.y = static_cast<int>(layout.lines.size()) * face.lineSkip;
+        line.text = std::move(text);
+        layout.width = std::max(layout.width, line.width);
+        layout.lines.push_back(std::move(line));
+    }
+    layout.height = static_cast<int>(layout.lines.size()) * face.lineSkip;
+    return layout;
 }
 
 TextImage renderText(const assets::GlyphFace& face, const TextLayout& layout) {
@@ -323,8 +241,9 @@ TextImage renderText(const assets::GlyphFace& face, const TextLayout& layout) {
 
     std::vector<std::uint8_t> bits;
     for (const Line& line : runs) {
-        // Within a line the glyphs' coverage is or-ed together, as SDL_ttf
-        // did; where lines overlap, the darker one wins.
+        // Where two glyphs of a line share a pixel, their coverages are
+        // or-ed bit by bit (as SDL_ttf does); where lines overlap, the
+        // stronger coverage wins.
         const GlyphRun& run = line.run;
         bits.assign(static_cast<std::size_t>(run.width) * static_cast<std::size_t>(run.height), 0);
         const Rect whole{0, 0, run.width, run.height};

@@ -8,7 +8,6 @@
 
 #include <string_view>
 
-#include "scene/fonts.h"
 #include "scene/key_router.h"
 #include "scene/message_box_face.h"
 
@@ -30,7 +29,7 @@ class BoxBystander {
 // key typed while the box is open. The key events after the one that closes
 // the box stay in SDL's queue for the game. Throws SdlError, also when the
 // box cannot be drawn.
-void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
+void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    BoxStyle style, BoxBystander& bystander, KeyRouter& router);
 
 }  // namespace scene

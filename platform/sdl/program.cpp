@@ -69,11 +69,10 @@ class Nobody final : public BoxBystander {
 void showFatal(std::string_view message) {
     const std::string text = texts::errorBoxText(message);
     try {
-        Fonts fonts;
         Nobody nobody;
         KeyRouter router;
         router.boxOpened();
-        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, router);
+        runMessageBox(nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, router);
     } catch (const std::exception& error) {
         say(text);
         say(error.what());

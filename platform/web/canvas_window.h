@@ -51,8 +51,6 @@ class CanvasWindow {
     // The rectangles whose pixels changed since the last call, inside the canvas.
     std::vector<Rect> takeChanged();
 
-    Fonts& fonts() { return view_.fonts(); }
-
   private:
     struct Box {
         BoxFace face;
