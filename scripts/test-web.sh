@@ -3,9 +3,8 @@
 # The web page's tests in Debian's Chromium, in two steps that ctest runs as
 # the fixture web.page-built and the test web.page (tests/web/CMakeLists.txt):
 #   scripts/test-web.sh build
-#       builds the page (the libraries of scripts/deps-web.sh, once, then the
-#       `web` preset into build-web/) and installs puppeteer-core from
-#       tests/web/package-lock.json;
+#       builds the page (the `web` preset into build-web/) and installs
+#       puppeteer-core from tests/web/package-lock.json;
 #   scripts/test-web.sh run WEB-REFERENCE
 #       runs tests/web/page_test.mjs against the page served on 127.0.0.1
 #       and the single file opened from disk; WEB-REFERENCE plays the same
@@ -17,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 case "${1:-}" in
     build)
-        # Emscripten on Debian's own Python (see scripts/deps-web.sh).
+        # Emscripten on Debian's own Python (see scripts/configure-web.sh).
         [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
         scripts/configure-web.sh
         cmake --build --preset web
