@@ -5,7 +5,7 @@
 #   ${WF_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/weihnachtsflug}/windows-sdl<version>-r<revision>
 # and prints that prefix. A later run with the prefix present only prints it.
 # Use it with cmake/mingw-w64.cmake (see there). Packages: scripts/install-deps.sh windows.
-# About three minutes with two jobs.
+# About five minutes with two jobs.
 #
 # A finished prefix holds the file .complete; it is built in a scratch folder
 # and installed to a temporary prefix that is renamed into place at the end,
