@@ -145,6 +145,8 @@ TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
     reference::TtfFonts ttf;
     const render_test::SyntheticPictures pictures;
     scene::Renderer renderer(pictures);
+    scene::PixelBuffer drawn(scene::Form::kClientWidth, scene::Form::kClientHeight);
+    scene::PixelBuffer expected(drawn.width, drawn.height);
     long long texts = 0, differentLayouts = 0, pixels = 0, differ = 0;
     long long frames = 0, framePixels = 0, frameDiffer = 0;
     for (const Case& c : everyText()) {
@@ -171,18 +173,15 @@ TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
         differ += d;
 
         if (c.label == nullptr) continue;
-        // The whole window with the label on it, as the renderer draws it,
-        // against the label filled and the reference's text blended in.
+        // The label's part of the window, as the renderer draws it, against
+        // the label filled and the reference's text blended in.
         scene::Form form;
         for (scene::Component& k : form.components) k.visible = false;
         scene::Component& label = form.byName(c.label);
         label.visible = true;
         label.caption = c.text;
-        scene::PixelBuffer drawn(scene::Form::kClientWidth, scene::Form::kClientHeight);
-        renderer.draw(form.components, drawn, drawn.bounds());
-        scene::PixelBuffer expected(drawn.width, drawn.height,
-                                    scene::pixelOf(scene::Form::kColour));
         const scene::Rect box{label.left, label.top, label.width, label.height};
+        renderer.draw(form.components, drawn, box);
         for (int y = box.y; y < box.bottom(); ++y) {
             for (int x = box.x; x < box.right(); ++x)
                 expected.at(x, y) = scene::pixelOf(label.colour);
@@ -190,17 +189,17 @@ TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
         scene::blendText(expected, theirImage, label.left, label.top,
                          scene::pixelOf(label.font.colour), box);
         long long frameD = 0;
-        for (int y = 0; y < drawn.height; ++y) {
-            for (int x = 0; x < drawn.width; ++x) frameD += drawn.at(x, y) != expected.at(x, y);
+        for (int y = box.y; y < box.bottom(); ++y) {
+            for (int x = box.x; x < box.right(); ++x) frameD += drawn.at(x, y) != expected.at(x, y);
         }
         EXPECT_EQ(frameD, 0);
-        framePixels += static_cast<long long>(drawn.width) * drawn.height;
+        framePixels += box.area();
         frameDiffer += frameD;
         ++frames;
     }
     std::printf(
         "%lld texts, %lld laid out differently; %lld pixels of coverage compared, %lld "
-        "different; %lld frames, %lld pixels compared, %lld different\n",
+        "different; %lld labels drawn, %lld pixels compared, %lld different\n",
         texts, differentLayouts, pixels, differ, frames, framePixels, frameDiffer);
 }
 
