@@ -51,10 +51,10 @@ test: deps-test
 	cmake --workflow --preset sanitize
 	$(MAKE) windows-test
 
-# The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, FreeType,
-# HarfBuzz and SDL2_ttf that scripts/deps-windows.sh builds from Debian's source
-# packages once per machine (into ~/.cache/weihnachtsflug, about 7 minutes),
-# packed as $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip and as the installer
+# The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, which
+# scripts/deps-windows.sh builds from Debian's source package once per machine
+# (into ~/.cache/weihnachtsflug, a few minutes), packed as
+# $(WIN_BUILD)/weihnachtsflug-<version>-win64.zip and as the installer
 # $(WIN_BUILD)/weihnachtsflug-<version>-setup.exe (NSIS).
 windows: deps-windows
 	prefix=$$(scripts/deps-windows.sh) && WF_DEPS_PREFIX=$$prefix cmake --workflow --preset windows
@@ -70,7 +70,7 @@ windows-test: deps-test windows
 	ctest --preset windows
 
 # The web page: build-web/web/ for any static server, build-web/weihnachtsflug.html
-# to open from disk. The libraries it needs are built once into ~/.cache/weihnachtsflug.
+# to open from disk. It is the game's own code alone: no library to build.
 web:
 	@scripts/install-deps.sh web
 	scripts/configure-web.sh
@@ -111,9 +111,11 @@ SOAK_MINUTES ?= 10
 soak: deps-test build
 	scripts/soak-window.sh $(BUILD) $(SOAK_MINUTES)
 
-# Redraws the pictures, the icon and the desktop icons into assets/ (they are committed).
+# Redraws the pictures, the icon, the desktop icons and the glyphs of the text
+# into assets/ (they are committed).
 assets: build
 	./$(BUILD)/tools/draw_assets/draw_assets assets
+	./$(BUILD)/tools/draw_glyphs/draw_glyphs assets/glyphs.bin
 
 bench: build
 	./$(BUILD)/bench/whole_game_bench

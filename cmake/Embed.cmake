@@ -2,7 +2,7 @@
 # wf_embed(<target> <symbol> <file>)
 # Builds <file> into <target> as `extern const unsigned char <symbol>[]` and
 # `extern const std::size_t <symbol>_size`, declared in namespace `embedded`.
-# The game reads no files at run time: pictures and fonts arrive this way.
+# The game reads no files at run time: pictures and glyphs arrive this way.
 function(wf_embed target symbol file)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp")
   add_custom_command(

@@ -1,16 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Building for the web with Debian's Emscripten: Emscripten's own toolchain
-# file plus the prefix of scripts/deps-web.sh and two fixes for Debian.
+# file plus two fixes for Debian.
 #
-#   prefix=$(scripts/deps-web.sh)
-#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
-#         -DWF_DEPS_PREFIX="$prefix"
+#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake
 #
-# (`emcmake cmake ...` with the same options works too.) WF_DEPS_PREFIX (a -D
-# value or the environment variable) holds the static SDL2, FreeType and
-# SDL2_ttf; find_package(SDL2 CONFIG) and find_package(SDL2_ttf CONFIG) look
-# there. Executables are .js files with a .wasm beside them; ctest runs them
-# with node.
+# (`emcmake cmake ...` works too.) The page needs no library: the game draws
+# into the canvas and its text from its own glyphs. Never use Emscripten's
+# ports (-sUSE_SDL=2 and the like): they download at build time. Executables
+# are .js files with a .wasm beside them; ctest runs them with node.
 
 if(NOT WF_EMSCRIPTEN_ROOT)
   if(DEFINED ENV{EMSCRIPTEN})
@@ -26,10 +23,7 @@ if(NOT WF_EMSCRIPTEN_ROOT)
   set(WF_EMSCRIPTEN_ROOT "${WF_EMSCRIPTEN_ROOT}" CACHE PATH "Emscripten's folder")
 endif()
 
-if(NOT WF_DEPS_PREFIX AND DEFINED ENV{WF_DEPS_PREFIX})
-  set(WF_DEPS_PREFIX "$ENV{WF_DEPS_PREFIX}")
-endif()
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WF_DEPS_PREFIX WF_EMSCRIPTEN_ROOT)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WF_EMSCRIPTEN_ROOT)
 
 # Node 18 and later have a global fetch(), and the loader of Emscripten 3.1.6
 # then fetches the .wasm by its file path, which fails: node runs the programs
@@ -42,19 +36,9 @@ endif()
 
 include("${WF_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
-# The prefix goes before Emscripten's sysroot: the sysroot's SDL2 package is a
-# stub that switches on the SDL2 port (-sUSE_SDL=2), which downloads.
-list(PREPEND CMAKE_FIND_ROOT_PATH ${WF_DEPS_PREFIX})
-
 # Emscripten's linker runs node scripts that need Debian's acorn module, which
 # a node from elsewhere does not find by itself.
 set(WF_NODE_PATH "/usr/share/nodejs")
 set(ENV{NODE_PATH} "${WF_NODE_PATH}")
 set(CMAKE_C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${WF_NODE_PATH}")
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${WF_NODE_PATH}")
-
-# pkg-config, where a project still uses it, sees only the prefix.
-if(WF_DEPS_PREFIX)
-  set(ENV{PKG_CONFIG_LIBDIR} "${WF_DEPS_PREFIX}/lib/pkgconfig")
-  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-endif()

@@ -7,8 +7,8 @@
 #         -DWF_DEPS_PREFIX="$prefix"
 #
 # WF_DEPS_PREFIX (a -D value or the environment variable) is the folder with
-# the static SDL2, FreeType and SDL2_ttf that scripts/deps-windows.sh built;
-# find_package(SDL2 CONFIG) and find_package(SDL2_ttf CONFIG) look there.
+# the static SDL2 that scripts/deps-windows.sh built; find_package(SDL2 CONFIG)
+# looks there.
 # Programs are linked statically (libgcc, libstdc++, winpthread too): an .exe
 # needs no DLL beside it. Where wine is installed, it runs the .exe files for
 # ctest and add_test.

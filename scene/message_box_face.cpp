@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scene/cp1252.h"
+#include "scene/fonts.h"
 
 namespace scene {
 namespace {
@@ -64,10 +65,10 @@ int BoxFace::textWidthWithin(int faceWidth, BoxStyle style) {
     return faceWidth - textLeftOf(style) - kMargin;
 }
 
-BoxFace::BoxFace(Fonts& fonts, std::string_view text, BoxStyle style, int maxTextWidth)
-    : font_(fonts.get(Typeface::Sans, kTextPixels)), style_(style) {
+BoxFace::BoxFace(std::string_view text, BoxStyle style, int maxTextWidth)
+    : face_(&glyphFace(Typeface::Sans, kTextPixels)), style_(style) {
     textLeft_ = textLeftOf(style);
-    layout_ = layoutText(font_, cp1252ToUtf8(text), maxTextWidth, Alignment::Left, true);
+    layout_ = layoutText(*face_, cp1252ToUtf8(text), maxTextWidth, Alignment::Left, true);
     const int textHeight = std::max(layout_.height, style.errorIcon ? kIconSize : 0);
     width_ = std::max(kMinWidth, textLeft_ + layout_.width + kMargin);
     footerTop_ = kMargin + textHeight + kMargin;
@@ -84,12 +85,12 @@ void BoxFace::paint(PixelBuffer& target, int x, int y, bool pressed) const {
     const int textTop =
         kMargin +
         (style_.errorIcon && layout_.height < kIconSize ? (kIconSize - layout_.height) / 2 : 0);
-    drawText(target, font_, layout_, x + textLeft_, y + textTop, kText, whole);
+    drawText(target, *face_, layout_, x + textLeft_, y + textTop, kText, whole);
     const Rect button = offset(button_, x, y);
     fill(target, intersect(button, whole), pressed ? kButtonPressed : kButtonFace);
     frame(target, button, kButtonBorder);
-    const TextLayout ok = layoutText(font_, "OK", button.w, Alignment::Center, false);
-    drawText(target, font_, ok, button.x, button.y + (button.h - ok.height) / 2, kText,
+    const TextLayout ok = layoutText(*face_, "OK", button.w, Alignment::Center, false);
+    drawText(target, *face_, ok, button.x, button.y + (button.h - ok.height) / 2, kText,
              intersect(button, whole));
 }
 

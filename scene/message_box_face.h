@@ -6,7 +6,7 @@
 // manager draws; the web page draws it, with a title bar, inside its canvas.
 #include <string_view>
 
-#include "scene/fonts.h"
+#include "assets/glyphs.h"
 #include "scene/pixel_buffer.h"
 #include "scene/text_layout.h"
 
@@ -22,9 +22,8 @@ class BoxFace {
     static constexpr int kTextPixels = 15;
 
     // Lays out `text` (Windows-1252) in lines no wider than `maxTextWidth`
-    // pixels. The fonts must outlive the face. Throws std::runtime_error if
-    // SDL_ttf cannot measure the text.
-    BoxFace(Fonts& fonts, std::string_view text, BoxStyle style, int maxTextWidth);
+    // pixels.
+    BoxFace(std::string_view text, BoxStyle style, int maxTextWidth);
 
     // The widest text that keeps a face of this style within `faceWidth` pixels.
     static int textWidthWithin(int faceWidth, BoxStyle style);
@@ -36,11 +35,10 @@ class BoxFace {
 
     // Draws the whole face into `target` with its top-left corner at (x, y),
     // the OK button pushed in or not; pixels outside `target` are skipped.
-    // Throws std::runtime_error if SDL_ttf cannot draw the text.
     void paint(PixelBuffer& target, int x, int y, bool pressed) const;
 
   private:
-    TTF_Font* font_;
+    const assets::GlyphFace* face_;
     BoxStyle style_;
     TextLayout layout_;
     int textLeft_ = 0;

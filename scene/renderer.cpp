@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/cp1252.h"
+#include "scene/fonts.h"
 
 namespace scene {
 namespace {
@@ -73,10 +74,10 @@ const TextImage& Renderer::captionImage(const Component& label) {
     if (auto it = captionCache_.find(key); it != captionCache_.end()) return it->second;
     if (captionCache_.size() >= kCaptionCacheLimit) captionCache_.clear();
 
-    TTF_Font* font = fonts_.forLabel(f);
+    const assets::GlyphFace& face = labelFace(f);
     const TextLayout layout =
-        layoutText(font, cp1252ToUtf8(label.caption), label.width, label.alignment, label.wordWrap);
-    return captionCache_.emplace(std::move(key), renderText(font, layout)).first->second;
+        layoutText(face, cp1252ToUtf8(label.caption), label.width, label.alignment, label.wordWrap);
+    return captionCache_.emplace(std::move(key), renderText(face, layout)).first->second;
 }
 
 // A circle filling a side × side square: the pixels whose centres lie within

@@ -3,7 +3,7 @@
 // The renderer: draws the window model into a pixel buffer. The SDL window
 // calls draw() for every rectangle that damage() reports, and once for the
 // whole client area when it is exposed or resized; the renderer tests call it
-// on a buffer of their own. No SDL video is needed, only SDL_ttf for the text.
+// on a buffer of their own. Text comes from the game's glyphs.
 #include <array>
 #include <map>
 #include <optional>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "assets/picture_id.h"
-#include "scene/fonts.h"
 #include "scene/form.h"
 #include "scene/pixel_buffer.h"
 #include "scene/text_layout.h"
@@ -36,11 +35,8 @@ class Renderer {
     // Draws the window's black background and every visible component, in
     // order and later over earlier, into `target` (the client area, top-left at
     // 0, 0, of any size) but only inside `area`; pixels outside it stay as they
-    // were. Throws std::runtime_error if SDL_ttf fails to draw a caption.
+    // were. Throws std::runtime_error for a label font the game has no glyphs for.
     void draw(const Components& components, PixelBuffer& target, Rect area);
-
-    // The fonts the labels use, open for as long as the renderer lives.
-    Fonts& fonts() { return fonts_; }
 
   private:
     ImageView pictureOf(assets::Picture id);
@@ -53,7 +49,6 @@ class Renderer {
     void drawShape(const Component& c, PixelBuffer& target, Rect clip);
 
     const PictureSource& pictures_;
-    Fonts fonts_;
     std::array<std::optional<ImageView>, 6> pictureCache_;
     std::map<std::tuple<assets::Picture, int, int>, PixelBuffer> stretchCache_;
     // Caption, face, height, bold, italic, box width, alignment, word wrap.

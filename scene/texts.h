@@ -4,6 +4,7 @@
 // game's own, the window's caption and the error box's. Umlauts
 // are written as byte escapes (\xE4 ä, \xF6 ö, \xFC ü, \xDF ß); a literal is
 // split after an escape so that the next letter is not read as a hex digit.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -76,5 +77,11 @@ inline std::string errorBoxText(std::string_view message) {
 
 // The program's name: the standard error box's caption.
 inline constexpr std::string_view kProgramName = "Weihnachtsflug";
+
+// Every text above, for the checks that the game's glyphs hold all their characters.
+inline constexpr std::array kAll = {
+    kWindowCaption, kBoxCaption, kIntroduction, kLanding,      kErrors,       kHelpPressed,
+    kGreeting,      kHelpHint,   kSymbolFile,   kCannotCreate, kUnknownError, kProgramName,
+};
 
 }  // namespace scene::texts

@@ -42,7 +42,6 @@ class View {
     void resize(int width, int height);
 
     const PixelBuffer& pixels() const { return pixels_; }
-    Fonts& fonts() { return renderer_.fonts(); }
 
   private:
     const Form& form_;

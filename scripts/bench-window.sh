@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Figures of the real window under a private Xvfb, driven with xdotool:
+#  0. the time from starting the game to its introduction box on the screen;
 #  1. the CPU of the real game (weihnachtsflug) idle with its window open;
 #  2. window_bench: tick intervals of the three timers, the screen update of
 #     a plane step, the CPU of the game and the X server while all three
@@ -71,6 +72,29 @@ if [ "${WF_BENCH_REALTIME:-0}" = 1 ]; then
 fi
 # Timing on a shared machine depends on what else runs: say how busy it was.
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+
+# The start-up: from starting the game to its introduction box showing on the
+# screen (X11 only: xdotool sees the box's window), the median of seven starts.
+if [ -z "$wayland" ]; then
+    echo "== Start to the introduction box, 7 starts"
+    starts=()
+    for _ in 1 2 3 4 5 6 7; do
+        t0=$(date +%s%N)
+        "${run[@]}" "$game" >"$work/game.out" 2>&1 &
+        game_pid=$!
+        until xdotool search --onlyvisible --name '^Anflug$' >/dev/null 2>&1; do
+            kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its box showed"
+            sleep 0.002
+        done
+        starts+=($((($(date +%s%N) - t0) / 1000000)))
+        kill -KILL "$game_pid"
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=
+    done
+    sorted=$(printf '%s\n' "${starts[@]}" | sort -n)
+    echo "start to the introduction box: median $(sed -n 4p <<<"$sorted") ms ($(tr '\n' ' ' <<<"$sorted"| sed 's/ $//') ms)"
+    echo
+fi
 
 echo "== The real game, idle with its window open, ${idle_seconds} s${wayland:+ (Wayland, under Weston)}"
 "${run[@]}" "$game" >"$work/game.out" 2>&1 &

@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Configures the web build (the `web` preset, build-web/) with the libraries of
-# scripts/deps-web.sh, which it builds first if they are not built yet. A build
-# folder configured with another build of the libraries (an older revision) is
-# configured afresh: CMake would keep finding the old packages in its cache.
+# Configures the web build (the `web` preset, build-web/) with Debian's
+# Emscripten. The page is the game's own code alone: it needs no library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-WF_DEPS_PREFIX=$(scripts/deps-web.sh)
-export WF_DEPS_PREFIX
-fresh=()
-if [ -f build-web/CMakeCache.txt ] &&
-    ! grep -qxF "SDL2_DIR:PATH=$WF_DEPS_PREFIX/lib/cmake/SDL2" build-web/CMakeCache.txt; then
-    fresh=(--fresh)
-fi
-cmake --preset web "${fresh[@]}" >/dev/null
+# Emscripten on Debian's own Python, not on whichever python3 comes first on
+# the PATH: a version manager's shim costs a second on each of emcc's calls.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
+cmake --preset web >/dev/null

@@ -5,15 +5,18 @@
 #   run      build and run the game
 #   test     everything the tests need, the Windows and web builds' included
 #   windows  cross-building for Windows (scripts/deps-windows.sh) and running under wine
-#   web      building for the web with Emscripten (scripts/deps-web.sh)
+#   web      building for the web with Emscripten
 #   release  every artifact of make release, and the comparison of two release builds
 # Only missing packages are installed; when all are present it does nothing.
 set -euo pipefail
 
 # libwayland-dev: the window takes a closed message box off a Wayland desktop
-# itself (platform/sdl/wayland.h).
+# itself (platform/sdl/wayland.h). The game draws its text from its own glyphs;
+# the glyph program draws them from the Liberation fonts with FreeType and
+# HarfBuzz, and a test draws every text through SDL_ttf as well.
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev
-                libsdl2-ttf-dev fonts-liberation libgtest-dev libbenchmark-dev)
+                fonts-liberation libfreetype-dev libharfbuzz-dev libsdl2-ttf-dev
+                libgtest-dev libbenchmark-dev)
 # libdecor's plugin draws the window's title bar and close button on Wayland
 # desktops whose compositor leaves that to the program (GNOME, Weston).
 run_packages=(libdecor-0-plugin-1-cairo)
@@ -24,13 +27,12 @@ test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
                clang-format shellcheck weston libxtst-dev openbox
                lintian desktop-file-utils appstream dpkg-dev file man-db  # the package and its checks
                diffoscope-minimal)  # where two builds of a package differ
-# SDL2, FreeType, HarfBuzz and SDL2_ttf for Windows and the web are built from
-# Debian's source packages (dpkg-dev unpacks them); the Windows programs run
-# under wine in Xvfb, the web ones under node.
-windows_packages=(cmake make dpkg-dev fonts-liberation g++-mingw-w64-x86-64-posix wine64 xvfb xauth
+# SDL2 for Windows is built from Debian's source package (dpkg-dev unpacks
+# it); the Windows programs run under wine in Xvfb. The web page needs no
+# library; its programs run under node.
+windows_packages=(cmake ninja-build make dpkg-dev g++-mingw-w64-x86-64-posix wine64 xvfb xauth
                   python3 nsis)  # the zip (packaging/make_zip.py) and the installer
-# The web page's fonts are cut down to Windows-1252 with pyftsubset (fonttools).
-web_packages=(cmake make dpkg-dev fonts-liberation emscripten nodejs fonttools python3)
+web_packages=(cmake ninja-build make emscripten nodejs python3)
 # What `test` adds for the Windows and web builds; the page is tested in the
 # three engines: Debian's Chromium and Firefox, driven by puppeteer-core from
 # npm, and WebKitGTK through its WebDriver (its MiniBrowser runs in Xvfb).

@@ -28,8 +28,13 @@ times=()
 for i in 0 1; do
     started=$SECONDS
     # The second build's files are written later, some minutes after the
-    # first's, and under another mask: none of it may show.
-    (umask "$([ "$i" = 0 ] && echo 022 || echo 002)" && "${copies[$i]}/scripts/release.sh" "$scratch/dist$i") \
+    # first's, and under another mask; its SDL2 for Windows is built afresh
+    # in a cache folder of its own, as under another home folder: none of
+    # it may show.
+    cache=()
+    [ "$i" = 1 ] && cache=(WF_CACHE="$scratch/two/cache")
+    (umask "$([ "$i" = 0 ] && echo 022 || echo 002)" &&
+        env "${cache[@]}" "${copies[$i]}/scripts/release.sh" "$scratch/dist$i") \
         >"$scratch/build$i.log" 2>&1 ||
         { tail -n 30 "$scratch/build$i.log" >&2; echo "FAIL: build $i (log: $scratch/build$i.log)" >&2; exit 1; }
     times+=($((SECONDS - started)))

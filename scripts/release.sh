@@ -72,12 +72,11 @@ echo "== The web page"
 # Emscripten on Debian's own Python, not on whichever python3 comes first on
 # the PATH (a version manager's shim costs a second on each of its calls).
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
-WF_DEPS_PREFIX=$(scripts/deps-web.sh)
+unset WF_DEPS_PREFIX  # the page needs no library
 configure dist-web
 cmake --build --preset dist-web
 cp build-dist/web/weihnachtsflug-"$version"-web.zip "$dist/"
 cp build-dist/web/weihnachtsflug.html "$dist/weihnachtsflug-$version.html"
-unset WF_DEPS_PREFIX
 
 (cd "$dist" && sha256sum -- * >SHA256SUMS)
 touch -d "@$SOURCE_DATE_EPOCH" "$dist"/*

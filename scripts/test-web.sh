@@ -6,9 +6,8 @@
 # emulation; in two steps that ctest runs as the fixture web.page-built and
 # the tests web.page.<engine> and web.phone (tests/web/CMakeLists.txt):
 #   scripts/test-web.sh build
-#       builds the page (the libraries of scripts/deps-web.sh, once, then the
-#       `web` preset into build-web/) and installs puppeteer-core from
-#       tests/web/package-lock.json;
+#       builds the page (the `web` preset into build-web/) and installs
+#       puppeteer-core from tests/web/package-lock.json;
 #   scripts/test-web.sh run ENGINE WEB-REFERENCE
 #       runs tests/web/page_test.mjs in ENGINE (chromium, firefox, webkit or
 #       phone) against the page served on 127.0.0.1 and the single file
@@ -21,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 case "${1:-}" in
     build)
-        # Emscripten on Debian's own Python (see scripts/deps-web.sh).
+        # Emscripten on Debian's own Python (see scripts/configure-web.sh).
         [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
         scripts/configure-web.sh
         cmake --build --preset web

@@ -50,7 +50,6 @@ class MainWindow {
 
     SDL_Window* window() const { return window_; }
     Uint32 id() const { return id_; }
-    Fonts& fonts() { return view_.fonts(); }
 
   private:
     // Sizes the view to the window; true when it had to change (it was drawn

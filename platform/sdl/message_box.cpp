@@ -27,9 +27,8 @@ namespace {
 
 class Box {
   public:
-    Box(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
-        BoxStyle style)
-        : face_(fonts, text, style, maxTextWidth(owner, style)),
+    Box(SDL_Window* owner, std::string_view text, std::string_view caption, BoxStyle style)
+        : face_(text, style, maxTextWidth(owner, style)),
           width_(face_.width()),
           height_(face_.height()),
           button_(face_.button()) {
@@ -198,10 +197,10 @@ Uint32 windowOf(const SDL_Event& e) {
 
 }  // namespace
 
-void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
+void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router) {
     if (router.boxOpen()) {
-        Box box(fonts, owner, text, caption, style);
+        Box box(owner, text, caption, style);
         SDL_Event e;
         while (router.boxOpen() && waitEvent(e)) {
             // SIGINT or SIGTERM: the box goes, and the game ends after the handler.

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/sdl/key_reader.h"
-#include "scene/fonts.h"
 #include "scene/key_router.h"
 #include "scene/message_box_face.h"
 
@@ -35,7 +34,7 @@ class BoxBystander {
 // key typed while the box is open, as `keys` reads them. The key events after
 // the one that closes the box stay in SDL's queue for the game. Throws SdlError, also when the
 // box cannot be drawn.
-void runMessageBox(Fonts& fonts, SDL_Window* owner, std::string_view text, std::string_view caption,
+void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router);
 
 }  // namespace scene

@@ -70,13 +70,11 @@ class Nobody final : public BoxBystander {
 void showFatal(std::string_view message) {
     const std::string text = texts::errorBoxText(message);
     try {
-        Fonts fonts;
         Nobody nobody;
         KeyReader keys;
         KeyRouter router;
         const KeyRouter::OpenBox box(router);
-        runMessageBox(fonts, nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, keys,
-                      router);
+        runMessageBox(nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, keys, router);
     } catch (const std::exception& error) {
         say(text);
         say(error.what());

@@ -224,7 +224,7 @@ void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxSt
         router_.route(q->key);
         q = queue_.erase(q);
     }
-    runMessageBox(window_.fonts(), window_.window(), text, caption, style, *this, keys_, router_);
+    runMessageBox(window_.window(), text, caption, style, *this, keys_, router_);
     drainedAt_ = kStale;  // the box's windows came and went
 }
 

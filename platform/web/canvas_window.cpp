@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "scene/cp1252.h"
+#include "scene/fonts.h"
 #include "scene/text_layout.h"
 
 namespace scene {
@@ -68,7 +69,7 @@ void CanvasWindow::compose(Rect area) {
 void CanvasWindow::openBox(std::string_view text, std::string_view caption, BoxStyle style) {
     assert(!box_ && "one message box at a time");
     const int widest = pixels_.width - 2 * kGap - 2;
-    BoxFace face(fonts(), text, style, BoxFace::textWidthWithin(widest, style));
+    BoxFace face(text, style, BoxFace::textWidthWithin(widest, style));
     const int w = face.width() + 2;
     const int h = 1 + kTitleHeight + face.height() + 1;
     const Rect rect{(pixels_.width - w) / 2, std::max(0, (pixels_.height - h) / 2), w, h};
@@ -82,11 +83,11 @@ void CanvasWindow::paintBox() {
     fill(b, b.bounds(), kBorder);
     fill(b, Rect{1, 1, b.width - 2, kTitleHeight}, kTitleBar);
     // The caption, left in the title bar and clipped before the close button.
-    TTF_Font* font = fonts().get(Typeface::Sans, BoxFace::kTextPixels);
+    const assets::GlyphFace& face = glyphFace(Typeface::Sans, BoxFace::kTextPixels);
     const TextLayout caption =
-        layoutText(font, cp1252ToUtf8(box.caption), b.width, Alignment::Left, false);
+        layoutText(face, cp1252ToUtf8(box.caption), b.width, Alignment::Left, false);
     const Rect close = closeButton(b.width);
-    drawText(b, font, caption, 1 + kCaptionLeft, 1 + (kTitleHeight - caption.height) / 2, kCaption,
+    drawText(b, face, caption, 1 + kCaptionLeft, 1 + (kTitleHeight - caption.height) / 2, kCaption,
              Rect{1, 1, close.x - 1, kTitleHeight});
     // The close button's cross: two diagonals.
     const int cx = close.x + (close.w - kCrossSize) / 2;

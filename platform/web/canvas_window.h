@@ -53,7 +53,6 @@ class CanvasWindow {
     // The rectangles whose pixels changed since the last call, inside the canvas.
     std::vector<Rect> takeChanged();
 
-    Fonts& fonts() { return view_.fonts(); }
     // The window model the canvas shows.
     const Form& form() const { return form_; }
 

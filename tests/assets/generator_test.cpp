@@ -44,6 +44,22 @@ TEST(DrawAssets, RedrawsTheCommittedFilesExactly) {
     fs::remove_all(out);
 }
 
+// The glyphs drawn again from the fonts of this machine are the committed
+// ones: nobody changed the glyph program without drawing them again, and the
+// fonts and font libraries still draw them the same.
+TEST(DrawGlyphs, RedrawsTheCommittedGlyphsExactly) {
+    const fs::path out =
+        fs::temp_directory_path() / ("wf_glyphs_" + std::to_string(::getpid()) + ".bin");
+    const std::string command =
+        std::string("\"") + WF_DRAW_GLYPHS + "\" \"" + out.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto drawn = assets_test::readFile(out.string());
+    const auto kept = assets_test::committed("glyphs.bin");
+    EXPECT_EQ(drawn.size(), kept.size());
+    EXPECT_TRUE(drawn == kept) << "draw them again with `make assets` and commit assets/glyphs.bin";
+    fs::remove(out);
+}
+
 std::uint32_t alphaOf(std::uint32_t pixel) {
     return pixel >> 24;
 }

@@ -252,9 +252,8 @@ const Cases& wineCases() {
                  throw Failure("the installer ended with " + std::to_string(installed.exitCode));
              const std::string files = joined(filesBelow(dir));
              const std::string expected =
-                 "LICENSE.txt README.txt licenses/FreeType.txt licenses/GPL-2.txt "
-                 "licenses/HarfBuzz.txt licenses/Liberation-Fonts.txt licenses/SDL2.txt "
-                 "licenses/SDL2_ttf.txt uninstall.exe weihnachtsflug.exe";
+                 "LICENSE.txt README.txt licenses/GPL-2.txt licenses/Liberation-Fonts.txt "
+                 "licenses/SDL2.txt uninstall.exe weihnachtsflug.exe";
              if (files != expected) throw Failure("installed: " + files);
              if (!fs::is_regular_file(shortcut)) throw Failure("no shortcut in the Start menu");
 

@@ -7,7 +7,7 @@
 # Each folder may include its own headers and those of the folders before it;
 # a platform includes scene/ and itself, never the game nor another platform;
 # the picture program in tools/ may take the game's track cells, nothing else
-# of the game.
+# of the game, and the glyph program the code page and the texts of scene/.
 # Usage: check_layout.sh ROOT
 set -euo pipefail
 root=${1:?usage: check_layout.sh ROOT}
@@ -19,7 +19,7 @@ allowed_for() {
         assets) echo "assets" ;;
         scene) echo "assets scene" ;;
         game) echo "assets scene game" ;;
-        tools) echo "assets tools game/track_cells.h" ;;
+        tools) echo "assets tools game/track_cells.h scene/cp1252.h scene/texts.h" ;;
         app) echo "assets scene game" ;;
         platform/*) echo "assets scene $1" ;;
         *) echo "" ;;

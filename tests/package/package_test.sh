@@ -40,8 +40,12 @@ dpkg-deb -f "$deb" Package Version Section Priority Maintainer Depends Recommend
 [ "$(dpkg-deb -f "$deb" Package)" = weihnachtsflug ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
+for lib in libc6 libsdl2-2.0-0; do
     [[ ", $depends," == *", $lib ("* ]] || fail "Depends lacks a versioned $lib: $depends"
+done
+# The text comes from the game's own glyphs: no font library, no font.
+for lib in libsdl2-ttf libfreetype libharfbuzz fonts-; do
+    [[ $depends != *"$lib"* ]] || fail "Depends names $lib: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == *libdecor-0-plugin-1-cairo* ]] || fail "Recommends"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no long description"
@@ -122,11 +126,16 @@ grep -q 'Liberation' "$copyright" || fail "copyright lacks the fonts' licence"
 zcat "$root/usr/share/doc/weihnachtsflug/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
     fail "the changelog's version is not $version"
-# The fonts built into the program are the version whose licence is shipped.
-fonts=$(strings -el "$root/usr/games/weihnachtsflug" | grep -oE '^Version [0-9.]+' | sort -u)
+# The program carries glyphs, no font (a font's names are UTF-16 strings), and
+# they are drawn from the fonts whose version the copyright file licenses (the
+# glyph test checks that the committed glyphs are this machine's fonts').
+if strings -el "$root/usr/games/weihnachtsflug" | grep -q 'Liberation'; then
+    fail "the program carries a font"
+fi
+fonts=$(dpkg-query -W -f '${Version}' fonts-liberation | sed 's/^[0-9]*://; s/-[^-]*$//')
 shipped=$(grep -oE 'Liberation fonts [0-9.]+' "$copyright" | head -n1 | awk '{print $3}')
-[ -n "$shipped" ] && [ "$fonts" = "Version $shipped" ] ||
-    fail "the program carries fonts of '$fonts', the copyright file licenses $shipped"
+[ -n "$shipped" ] && [ "$fonts" = "$shipped" ] ||
+    fail "the glyphs are drawn from fonts $fonts, the copyright file licenses $shipped"
 
 # The icons: PNGs of their size, clear in the corners, opaque somewhere.
 for s in $icon_sizes; do

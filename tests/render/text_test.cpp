@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/cp1252.h"
 #include "scene/fonts.h"
 #include "scene/text_layout.h"
+#include "scene/texts.h"
 
 namespace {
 
@@ -19,75 +22,66 @@ std::vector<std::string> textsOf(const scene::TextLayout& layout) {
     return texts;
 }
 
-int widthOf(TTF_Font* font, const std::string& text) {
-    int w = 0;
-    int h = 0;
-    EXPECT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
-    return w;
+int widthOf(const assets::GlyphFace& face, const std::string& text) {
+    return scene::textWidth(face, text);
 }
 
 class TextTest : public testing::Test {
   protected:
-    scene::Fonts fonts;
-    TTF_Font* sans = fonts.get(Typeface::SansBoldItalic, 16);
+    const assets::GlyphFace& sans = scene::glyphFace(Typeface::SansBoldItalic, 16);
 };
 
-TEST_F(TextTest, LabelFontsAreTheMetricCompatibleFaces) {
+TEST(Fonts, LabelsTakeTheMetricCompatibleFaces) {
     const struct {
         scene::Font font;
-        const char* family;
-        const char* style;
+        Typeface face;
     } cases[] = {
-        {{scene::Face::TimesNewRoman, 16, scene::clWhite, false, true},
-         "Liberation Serif",
-         "Italic"},
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, true},
-         "Liberation Sans",
-         "Bold Italic"},
-        {{scene::Face::MsSansSerif, 16, scene::clGreen, true, true},
-         "Liberation Sans",
-         "Bold Italic"},
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, false, false},
-         "Liberation Sans",
-         "Regular"},
+        {{scene::Face::TimesNewRoman, 16, scene::clWhite, false, true}, Typeface::SerifItalic},
+        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, true}, Typeface::SansBoldItalic},
+        {{scene::Face::MsSansSerif, 16, scene::clGreen, true, true}, Typeface::SansBoldItalic},
+        {{scene::Face::MsSansSerif, 15, scene::clWhite, false, false}, Typeface::Sans},
         // No label is bold and upright: it takes the bold face the game has.
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, false},
-         "Liberation Sans",
-         "Bold Italic"},
+        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, false}, Typeface::SansBoldItalic},
     };
     for (const auto& c : cases) {
-        TTF_Font* font = fonts.forLabel(c.font);
-        ASSERT_NE(font, nullptr);
-        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family);
-        EXPECT_STREQ(TTF_FontFaceStyleName(font), c.style);
+        const assets::GlyphFace& face = scene::labelFace(c.font);
+        EXPECT_EQ(face.typeface, c.face);
+        EXPECT_EQ(face.pixels, c.font.height);
     }
+    // A size the game has no glyphs for is an error, not some other size.
+    EXPECT_THROW(scene::glyphFace(Typeface::Sans, 12), std::runtime_error);
 }
 
-TEST_F(TextTest, FontHeightIsTheEmInPixels) {
+TEST(Fonts, TheSizeIsTheEmInPixels) {
     // A capital H is about 0.73 em tall in these faces: 11 to 12 pixels at a 16-pixel em,
     // where a size taken as points at 96 dpi would give about 15.
-    for (Typeface face : {Typeface::SerifItalic, Typeface::SansBoldItalic, Typeface::Sans}) {
-        TTF_Font* font = fonts.get(face, 16);
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        ASSERT_EQ(TTF_GlyphMetrics(font, 'H', &minX, &maxX, &minY, &maxY, &advance), 0);
-        EXPECT_GE(maxY - minY, 11);
-        EXPECT_LE(maxY - minY, 12);
-        EXPECT_EQ(fonts.get(face, 16), font) << "an open face is kept";
+    for (auto [face, pixels] :
+         {std::pair{Typeface::SerifItalic, 16}, std::pair{Typeface::SansBoldItalic, 16},
+          std::pair{Typeface::Sans, 15}}) {
+        const assets::Glyph& h = scene::glyphFace(face, pixels).glyph('H');
+        EXPECT_GE(h.boxRows, pixels * 68 / 100);
+        EXPECT_LE(h.boxRows, pixels * 78 / 100);
     }
-    EXPECT_NE(fonts.get(Typeface::Sans, 12), fonts.get(Typeface::Sans, 16));
 }
 
-TEST(Fonts, SeveralOwnersShareSdlTtf) {
-    scene::Fonts first;
-    {
-        scene::Fonts second;
-        EXPECT_EQ(TTF_WasInit(), 2);
-        ASSERT_NE(second.get(Typeface::Sans, 16), nullptr);
+// Every character of every text the game shows, of the numbers on its labels
+// and of its symbols, has a glyph of its own in each face.
+TEST(Fonts, GlyphsHoldEveryCharacterOfTheTexts) {
+    std::vector<std::string> all(scene::texts::kAll.begin(), scene::texts::kAll.end());
+    all.emplace_back("-0123456789");
+    all.emplace_back("123456789ABCDEFGHIJKLMNOPQRSTUVW");
+    for (Typeface face : {Typeface::SerifItalic, Typeface::SansBoldItalic, Typeface::Sans}) {
+        const assets::GlyphFace& glyphs = scene::glyphFace(face, face == Typeface::Sans ? 15 : 16);
+        for (const std::string& text : all) {
+            for (char c : text) {
+                if (c == '\n') continue;  // breaks the line, never drawn
+                EXPECT_NE(glyphs.find(scene::cp1252CodePoint(static_cast<unsigned char>(c))),
+                          nullptr)
+                    << "byte " << (static_cast<unsigned char>(c) + 0) << " of \"" << text
+                    << "\" in typeface " << static_cast<int>(face);
+            }
+        }
     }
-    EXPECT_EQ(TTF_WasInit(), 1);
-    TTF_Font* font = first.get(Typeface::Sans, 16);
-    ASSERT_NE(font, nullptr);
-    EXPECT_GT(widthOf(font, "still works"), 0);
 }
 
 TEST_F(TextTest, WordWrapBreaksAtSpaces) {
@@ -116,9 +110,9 @@ TEST_F(TextTest, WordWrapBreaksAtSpaces) {
         EXPECT_EQ(textsOf(layout), c.lines) << '"' << c.text << "\" in " << c.width;
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             EXPECT_LE(layout.lines[i].width, c.width) << c.text;
-            EXPECT_EQ(layout.lines[i].y, static_cast<int>(i) * TTF_FontLineSkip(sans));
+            EXPECT_EQ(layout.lines[i].y, static_cast<int>(i) * sans.lineSkip);
         }
-        EXPECT_EQ(layout.height, static_cast<int>(c.lines.size()) * TTF_FontLineSkip(sans));
+        EXPECT_EQ(layout.height, static_cast<int>(c.lines.size()) * sans.lineSkip);
     }
 }
 
@@ -182,8 +176,9 @@ std::pair<int, int> inkRows(const scene::TextImage& image) {
 }
 
 TEST_F(TextTest, UmlautsHaveTheirDotsAboveTheLetter) {
-    TTF_Font* serif = fonts.get(Typeface::SerifItalic, 16);
-    for (TTF_Font* font : {sans, serif}) {
+    const assets::GlyphFace& serif = scene::glyphFace(Typeface::SerifItalic, 16);
+    for (const assets::GlyphFace* face : {&sans, &serif}) {
+        const assets::GlyphFace& font = *face;
         for (const auto& [plain, umlaut] :
              {std::pair{"u", "\xFC"}, std::pair{"a", "\xE4"}, std::pair{"o", "\xF6"}}) {
             const auto render = [&](const char* cp1252) {
@@ -196,12 +191,32 @@ TEST_F(TextTest, UmlautsHaveTheirDotsAboveTheLetter) {
             EXPECT_LE(umlautTop, plainTop - 2) << "the dots stand above the x-height";
             EXPECT_EQ(umlautBottom, plainBottom);
         }
-        // The capital umlauts and ß are glyphs of their own, not the replacement box.
+        // The capital umlauts are glyphs of their own, not the stand-in box.
         const scene::TextImage upper = scene::renderText(
             font, scene::layoutText(font, scene::cp1252ToUtf8("\xC4"), 50, Alignment::Left, false));
         const scene::TextImage plainUpper =
             scene::renderText(font, scene::layoutText(font, "A", 50, Alignment::Left, false));
         EXPECT_LT(inkRows(upper).first, inkRows(plainUpper).first);
+    }
+}
+
+// A character the glyphs lack comes out as the face's stand-in, an empty box
+// with ink on its edges, in its place in the line, never as nothing.
+TEST_F(TextTest, MissingCharactersShowAsAnEmptyBox) {
+    const assets::Glyph& box = sans.standIn;
+    for (const char* missing : {"\xE4\xB8\x80", "\t", "\xEF\xBF\xBD", "\xF0\x9F\x8E\x84", "\xFF"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(missing)));
+        const std::string text = std::string("a") + missing + "a";
+        EXPECT_EQ(widthOf(sans, text), widthOf(sans, "aa") + box.advance / 64);
+        const scene::TextImage image =
+            scene::renderText(sans, scene::layoutText(sans, text, 200, Alignment::Left, false));
+        const scene::TextImage without =
+            scene::renderText(sans, scene::layoutText(sans, "aa", 200, Alignment::Left, false));
+        long long ink = 0, inkWithout = 0;
+        for (std::uint8_t a : image.alpha) ink += a;
+        for (std::uint8_t a : without.alpha) inkWithout += a;
+        // The box's outline: at least its height twice in full ink.
+        EXPECT_GE(ink - inkWithout, 2LL * 255 * (box.rows - 2));
     }
 }
 

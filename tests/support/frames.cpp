@@ -9,7 +9,6 @@
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 #include "scene/event_loop.h"
-#include "scene/fonts.h"
 #include "scene/keys.h"
 #include "scene/message_box_face.h"
 #include "scene/texts.h"
@@ -36,11 +35,9 @@ const scene::PixelBuffer& Painter::paint(const scene::Components& screen) {
 
 BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bool pressed) {
     // As the desktop's box lays itself out: six tenths of the screen, at least 200 pixels.
-    scene::Fonts fonts;
     const scene::BoxStyle style{errorIcon};
     const scene::BoxFace face(
-        fonts, text, style,
-        std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
+        text, style, std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
     BoxPicture picture{scene::PixelBuffer(face.width(), face.height()), face.button()};
     face.paint(picture.face, 0, 0, pressed);
     return picture;

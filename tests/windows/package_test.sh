@@ -27,9 +27,6 @@ while IFS='|' read -r file phrase; do
 done <<'TABLE'
 README.txt|weihnachtsflug.exe
 licenses/SDL2.txt|Sam Lantinga
-licenses/SDL2_ttf.txt|This software is provided 'as-is'
-licenses/FreeType.txt|The FreeType Project LICENSE
-licenses/HarfBuzz.txt|HarfBuzz is licensed under the so-called "Old MIT" license
 licenses/Liberation-Fonts.txt|LIBERATION font software
 licenses/GPL-2.txt|GNU GENERAL PUBLIC LICENSE
 LICENSE.txt|MIT License
