@@ -137,6 +137,16 @@ void expectTreeWithoutBox(WindowTest& t, Window w, const PixelBuffer& tree) {
         t.game.get());
 }
 
+// After the landing box the keys are the game's again, with nothing left of
+// the box's: F2 is a first key, the help replay, and the tree follows it.
+void expectHelpAfterBox(WindowTest& t, Window w, const WindowTest::Help& help) {
+    t.desk.tap("F2");
+    t.waitForFrame(w, help.replay, "the help replay after the landing box", 10);
+    t.waitForFrame(w, help.after, "the tree after the replay, one help counted", 40);
+    t.close(w);
+    t.expectExitZero(10);
+}
+
 const Cases& cases() {
     static const Cases all{
         {"intro-enter",
@@ -496,12 +506,7 @@ const Cases& cases() {
              std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
              type("Return");
              t.desk.waitForGone(kBox, 10, t.game.get());
-             t.desk.tap("F2");
-             const auto [replay, after] = t.helpAfterLanding(w);
-             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
-             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
-             t.close(w);
-             t.expectExitZero(10);
+             expectHelpAfterBox(t, w, t.helpAfterLanding(w));
          }},
         {"box-space-held",
          [](WindowTest& t) {
@@ -541,18 +546,14 @@ const Cases& cases() {
              // comes to the box closes it. The keys are the game's again: F2
              // is the help.
              const Window w = t.startPlaying();
-             const auto [replay, after] = t.helpAfterLanding(w);
+             const WindowTest::Help help = t.helpAfterLanding(w);
              t.lastPause(w, {});
              t.desk.press("space");
              t.waitForBox(kBox, 10);
              t.desk.release("space");
              t.desk.waitForGone(kBox, 10, t.game.get());
              expectFocus(t, w);
-             t.desk.tap("F2");
-             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
-             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
-             t.close(w);
-             t.expectExitZero(10);
+             expectHelpAfterBox(t, w, help);
          }},
         {"shift-held",
          [](WindowTest& t) {
@@ -562,7 +563,7 @@ const Cases& cases() {
              // (SDL makes up a press of a held modifier there), so F2 after
              // Shift's release is a first key: the help replay.
              const Window w = t.startPlaying();
-             const auto [replay, after] = t.helpAfterLanding(w);
+             const WindowTest::Help help = t.helpAfterLanding(w);
              t.lastPause(w, {});
              t.desk.press("Shift_L");
              t.waitForBox(kBox, 10);
@@ -570,11 +571,7 @@ const Cases& cases() {
              t.desk.waitForGone(kBox, 10, t.game.get());
              expectFocus(t, w);
              t.desk.release("Shift_L");
-             t.desk.tap("F2");
-             t.waitForFrame(w, replay, "the help replay after the landing box", 10);
-             t.waitForFrame(w, after, "the tree after the replay, one help counted", 40);
-             t.close(w);
-             t.expectExitZero(10);
+             expectHelpAfterBox(t, w, help);
          }},
         {"enter-held",
          [](WindowTest& t) {
