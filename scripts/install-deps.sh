@@ -24,7 +24,7 @@ run_packages=(libdecor-0-plugin-1-cairo)
 # libxtst-dev: the window tests' harness types keys through XTEST; openbox:
 # they run under a real window manager too.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind
-               clang-format shellcheck weston libxtst-dev openbox
+               clang-format shellcheck python3-pyflakes weston libxtst-dev openbox
                lintian desktop-file-utils appstream dpkg-dev file man-db  # the package and its checks
                diffoscope-minimal)  # where two builds of a package differ
 # SDL2 for Windows is built from Debian's source package (dpkg-dev unpacks

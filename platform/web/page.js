@@ -94,7 +94,7 @@
             k.pointer = e.pointerId;
             try {
                 el.setPointerCapture(e.pointerId);
-            } catch (error) {
+            } catch {
                 // a pointer the browser let go of already
             }
             press(k);
