@@ -16,6 +16,10 @@
 
 namespace game {
 
+// How long the game stands still after a departure from the track, and for
+// each pair of the help replay.
+inline constexpr int kPauseMs = 1500;
+
 class Game : public scene::FormHandlers {
   public:
     Game(scene::Form& form, scene::Platform& platform) : Form1(form), platform_(platform) {}

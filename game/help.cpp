@@ -19,7 +19,7 @@ void Game::ShowHelp() {
             state.secondPos = k + 1;
             PaintSecondBauble();
             platform_.repaintWindow();
-            platform_.pause(1500);
+            platform_.pause(kPauseMs);
         }
         form.Label2().caption.clear();
         form.Label3().caption.clear();

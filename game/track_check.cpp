@@ -13,7 +13,6 @@ namespace {
 constexpr std::int32_t kLandingCol = 54;
 constexpr std::int32_t kLandingRow = 43;
 constexpr std::int32_t kErrorLimit = 15;
-constexpr int kPauseMs = 1500;
 
 }  // namespace
 
