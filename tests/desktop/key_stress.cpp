@@ -140,15 +140,25 @@ class Model {
 // The window shows what the game headless shows after the keys delivered.
 void expectPlayed(WindowTest& t, Window w, const Model& model, harness::DeliveredKeys& delivered,
                   const std::string& what) {
-    const Rect area = t.desk.client(w);
-    Frames expected(area.w, area.h);
     const auto keys = delivered.keys();
-    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-        expected.add("the game of second " + std::to_string(seed) + " after " +
-                         std::to_string(keys.size()) + " key events",
-                     t.draw(area.w, area.h, model.play(seed, keys)->now()));
+    // At the window's size of the moment: a window being placed (Wine's
+    // fits its client area into its frame) may still change it.
+    for (Rect area = t.desk.client(w);;) {
+        Frames expected(area.w, area.h);
+        for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+            expected.add("the game of second " + std::to_string(seed) + " after " +
+                             std::to_string(keys.size()) + " key events",
+                         t.draw(area.w, area.h, model.play(seed, keys)->now()));
+        }
+        try {
+            t.waitForFrame(w, expected, what, 10);
+            return;
+        } catch (const Failure&) {
+            const Rect now = t.desk.client(w);
+            if (now.w == area.w && now.h == area.h) throw;
+            area = now;
+        }
     }
-    t.waitForFrame(w, expected, what, 10);
 }
 
 void stress(WindowTest& t) {
