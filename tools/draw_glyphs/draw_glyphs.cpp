@@ -49,14 +49,14 @@ int ftCeil(long x) {
 // A character no face has: shaping gives the font's empty box for it.
 constexpr char32_t kMissing = 0xFFFD;
 
-struct FaceSpec {
+struct FaceSource {
     Typeface typeface;
     const char* file;
     int pixels;
 };
 
 // The faces and sizes of the window: Label1, Label2 to Label4, the message boxes.
-constexpr FaceSpec kFaces[] = {
+constexpr FaceSource kFaces[] = {
     {Typeface::SerifItalic, "LiberationSerif-Italic.ttf", 16},
     {Typeface::SansBoldItalic, "LiberationSans-BoldItalic.ttf", 16},
     {Typeface::Sans, "LiberationSans-Regular.ttf", 15},
@@ -279,14 +279,15 @@ std::u32string fromCp1252(std::string_view text) {
     return out;
 }
 
-GlyphFace makeFace(FT_Library library, const std::string& folder, const FaceSpec& spec) {
-    const Font font(library, folder + "/" + spec.file, spec.pixels);
+GlyphFace makeFace(FT_Library library, const std::string& folder, const FaceSource& source) {
+    const Font font(library, folder + "/" + source.file, source.pixels);
     FT_Face ft = font.face();
-    if (!FT_IS_SCALABLE(ft)) throw std::runtime_error(std::string(spec.file) + " is not scalable");
+    if (!FT_IS_SCALABLE(ft))
+        throw std::runtime_error(std::string(source.file) + " is not scalable");
 
     GlyphFace face;
-    face.typeface = spec.typeface;
-    face.pixels = spec.pixels;
+    face.typeface = source.typeface;
+    face.pixels = source.pixels;
     const FT_Fixed scale = ft->size->metrics.y_scale;
     face.ascent = ftCeil(FT_MulFix(ft->ascender, scale));
     face.height = ftCeil(FT_MulFix(ft->ascender - ft->descender, scale));
@@ -302,12 +303,12 @@ GlyphFace makeFace(FT_Library library, const std::string& folder, const FaceSpec
         advance[c] = s.advance;
     }
     if (glyphIndex.at(kMissing) != 0) {
-        throw std::runtime_error(std::string(spec.file) + " has a glyph for " + nameOf(kMissing));
+        throw std::runtime_error(std::string(source.file) + " has a glyph for " + nameOf(kMissing));
     }
     face.standIn = draw(font, 0, 0, advance.at(kMissing));
     for (char32_t c : set) {
         if (glyphIndex.at(c) == 0) {
-            throw std::runtime_error(std::string(spec.file) + " lacks " + nameOf(c));
+            throw std::runtime_error(std::string(source.file) + " lacks " + nameOf(c));
         }
         face.glyphs.push_back(draw(font, glyphIndex.at(c), c, advance.at(c)));
     }
@@ -379,13 +380,13 @@ int main(int argc, char** argv) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
         std::vector<GlyphFace> faces;
-        for (const FaceSpec& spec : kFaces) {
-            faces.push_back(makeFace(library, folder, spec));
+        for (const FaceSource& source : kFaces) {
+            faces.push_back(makeFace(library, folder, source));
             const GlyphFace& f = faces.back();
             std::size_t coverage = 0;
             for (const Glyph& g : f.glyphs) coverage += g.coverage.size();
             std::printf("%s at %d pixels: %zu glyphs (%zu bytes of coverage), %zu kerning pairs\n",
-                        spec.file, spec.pixels, f.glyphs.size(), coverage, f.kerning.size());
+                        source.file, source.pixels, f.glyphs.size(), coverage, f.kerning.size());
         }
         FT_Done_FreeType(library);
 
