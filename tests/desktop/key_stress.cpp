@@ -231,7 +231,7 @@ void stress(WindowTest& t) {
 }  // namespace
 
 const Cases& stressCases() {
-    static const Cases all{{"key-stress", stress}};
+    static const Cases all{{"key-stress", {kXAndWineAlone, stress}}};
     return all;
 }
 

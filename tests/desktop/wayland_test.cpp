@@ -334,235 +334,245 @@ class SdlLog {
     WaylandTest& t_;
 };
 
-using Case = std::function<void(WaylandTest&)>;
+// Where the cases hold (harness::Scenario): on Weston; the one of a scaled
+// desktop on Weston's output scaled 200 %.
+const char* const kWeston = "weston";
+const char* const kWestonScaled = "weston env=WF_WESTON_SCALE=2";
 
-std::map<std::string, Case> cases() {
-    std::map<std::string, Case> all{
+harness::Scenarios<WaylandTest> cases() {
+    harness::Scenarios<WaylandTest> all{
         {"play",
-         [](WaylandTest& t) {
-             // The introduction shows before the window, and Enter closes it.
-             t.start();
-             t.waitForBox(kIntroBox, 10);
-             const PixelBuffer start =
-                 harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(Play().now());
-             harness::holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
-                 if (!t.weston.find(start)) {
-                     return harness::fine();
-                 }
-                 return "the start scene shows";
-             });
-             t.desk.tap("Return");
-             t.waitForBoxGone(kIntroBox);
-             t.waitForScene(Play().now(), "the start scene");
-             // F3 writes the symbols of the deal: the deal of the second the
-             // game started in.
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 5, "string.txt");
-             std::ifstream in(t.symbolFile(), std::ios::binary);
-             const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-             t.seedFromExport(bytes);
-             // Space: the star goes and the plane climbs the runway.
-             const harness::Climb climb = harness::climbFrames(
-                 WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-             t.desk.tap("space");
-             t.waitForFrame(climb.frames, "the plane five pixels up the runway", 5,
-                            [&](std::size_t i) -> Seen {
-                                if (climb.altitudes[i] >= climb.altitudes.front() + 5) {
-                                    return harness::fine();
-                                }
-                                return climb.frames.name(i);
-                            });
-             // Left: off the track, fifteen errors, then the landing box;
-             // Enter closes it and the tree shows.
-             t.desk.tap("Left");
-             t.waitForBox(kLandingBox, 45);
-             t.desk.tap("Return");
-             t.waitForBoxGone(kLandingBox);
-             Play landed;
-             landed.press(vk::Left, 60000);
-             t.waitForScene(landed.now(), "the tree with its baubles covered");
-             // The keyboard is the game's again: F3 writes the file anew.
-             fs::remove(t.symbolFile());
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 5, "string.txt written by F3 after the landing box");
-             // The close button of the window's title bar ends the game.
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(10);
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // The introduction shows before the window, and Enter closes it.
+              t.start();
+              t.waitForBox(kIntroBox, 10);
+              const PixelBuffer start =
+                  harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(Play().now());
+              harness::holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
+                  if (!t.weston.find(start)) {
+                      return harness::fine();
+                  }
+                  return "the start scene shows";
+              });
+              t.desk.tap("Return");
+              t.waitForBoxGone(kIntroBox);
+              t.waitForScene(Play().now(), "the start scene");
+              // F3 writes the symbols of the deal: the deal of the second the
+              // game started in.
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 5, "string.txt");
+              std::ifstream in(t.symbolFile(), std::ios::binary);
+              const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+              t.seedFromExport(bytes);
+              // Space: the star goes and the plane climbs the runway.
+              const harness::Climb climb = harness::climbFrames(
+                  WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+              t.desk.tap("space");
+              t.waitForFrame(climb.frames, "the plane five pixels up the runway", 5,
+                             [&](std::size_t i) -> Seen {
+                                 if (climb.altitudes[i] >= climb.altitudes.front() + 5) {
+                                     return harness::fine();
+                                 }
+                                 return climb.frames.name(i);
+                             });
+              // Left: off the track, fifteen errors, then the landing box;
+              // Enter closes it and the tree shows.
+              t.desk.tap("Left");
+              t.waitForBox(kLandingBox, 45);
+              t.desk.tap("Return");
+              t.waitForBoxGone(kLandingBox);
+              Play landed;
+              landed.press(vk::Left, 60000);
+              t.waitForScene(landed.now(), "the tree with its baubles covered");
+              // The keyboard is the game's again: F3 writes the file anew.
+              fs::remove(t.symbolFile());
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 5,
+                            "string.txt written by F3 after the landing box");
+              // The close button of the window's title bar ends the game.
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(10);
+          }}},
         {"scale2",
-         [](WaylandTest& t) {
-             // On an output scaled 200 %, every pixel of the scene is a square
-             // of 2 x 2 screen pixels, and the scene is the start scene.
-             if (t.scale != 2) throw Failure("run with WF_WESTON_SCALE=2");
-             startPlaying(t);
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(10);
-         }},
+         {kWestonScaled,
+          [](WaylandTest& t) {
+              // On an output scaled 200 %, every pixel of the scene is a square
+              // of 2 x 2 screen pixels, and the scene is the start scene.
+              if (t.scale != 2) throw Failure("run with WF_WESTON_SCALE=2");
+              startPlaying(t);
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(10);
+          }}},
         {"no-window",
-         [](WaylandTest& t) {
-             // Told to use a driver without a screen, the game says so and ends.
-             t.start({"SDL_VIDEODRIVER=dummy"});
-             if (const int rc = t.game->waitForExit(10); rc != 0) {
-                 throw Failure("exit code " + std::to_string(rc) + " with the dummy driver");
-             }
-             expectSaid(t, "cannot show a window: the video driver \"dummy\" has no screen");
-             // A compositor that does not answer: the game gives up within seconds.
-             const pid_t weston = numberFrom("WF_WESTON_PID", 0);
-             if (weston <= 0 || kill(weston, SIGSTOP) != 0) throw Failure("cannot stop Weston");
-             struct Resume {
-                 pid_t pid;
-                 ~Resume() { kill(pid, SIGCONT); }
-             } resume{weston};
-             const long long from = harness::nowMs();
-             t.start();
-             if (const int rc = t.game->waitForExit(30); rc != 0) {
-                 throw Failure("exit code " + std::to_string(rc) +
-                               " with a compositor that does not answer");
-             }
-             const long long took = harness::nowMs() - from;
-             expectSaid(t, "cannot show a window: the window system did not answer within");
-             if (took >= 8000) {
-                 throw Failure("the game took " + std::to_string(took) + " ms to give up");
-             }
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // Told to use a driver without a screen, the game says so and ends.
+              t.start({"SDL_VIDEODRIVER=dummy"});
+              if (const int rc = t.game->waitForExit(10); rc != 0) {
+                  throw Failure("exit code " + std::to_string(rc) + " with the dummy driver");
+              }
+              expectSaid(t, "cannot show a window: the video driver \"dummy\" has no screen");
+              // A compositor that does not answer: the game gives up within seconds.
+              const pid_t weston = numberFrom("WF_WESTON_PID", 0);
+              if (weston <= 0 || kill(weston, SIGSTOP) != 0) throw Failure("cannot stop Weston");
+              struct Resume {
+                  pid_t pid;
+                  ~Resume() { kill(pid, SIGCONT); }
+              } resume{weston};
+              const long long from = harness::nowMs();
+              t.start();
+              if (const int rc = t.game->waitForExit(30); rc != 0) {
+                  throw Failure("exit code " + std::to_string(rc) +
+                                " with a compositor that does not answer");
+              }
+              const long long took = harness::nowMs() - from;
+              expectSaid(t, "cannot show a window: the window system did not answer within");
+              if (took >= 8000) {
+                  throw Failure("the game took " + std::to_string(took) + " ms to give up");
+              }
+          }}},
         {"shift-held",
-         [](WaylandTest& t) {
-             // Shift pressed in the pause of the fifteenth error and held
-             // while Enter closes the landing box: its press was the box's.
-             // The game's window gets the keyboard back with Shift down, which
-             // SDL presses there itself; that press is nobody's, so F2 after
-             // Shift's release is a first key: the help replay.
-             startPlaying(t);
-             t.typeInLastPause({});
-             t.desk.press("Shift_L");
-             t.waitForBox(kLandingBox, 10);
-             t.desk.tap("Return");
-             t.waitForBoxGone(kLandingBox);
-             Play flight;
-             flight.press(vk::Left, 60000);
-             t.waitForScene(flight.now(), "the tree with its baubles covered");
-             t.desk.release("Shift_L");
-             t.desk.tap("F2");
-             const Frames replay =
-                 harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
-                                       t.seededTo + 1, t.weston.pointerOn(t.client));
-             t.waitForFrame(replay, "the help replay after the landing box", 8);
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(40);
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // Shift pressed in the pause of the fifteenth error and held
+              // while Enter closes the landing box: its press was the box's.
+              // The game's window gets the keyboard back with Shift down, which
+              // SDL presses there itself; that press is nobody's, so F2 after
+              // Shift's release is a first key: the help replay.
+              startPlaying(t);
+              t.typeInLastPause({});
+              t.desk.press("Shift_L");
+              t.waitForBox(kLandingBox, 10);
+              t.desk.tap("Return");
+              t.waitForBoxGone(kLandingBox);
+              Play flight;
+              flight.press(vk::Left, 60000);
+              t.waitForScene(flight.now(), "the tree with its baubles covered");
+              t.desk.release("Shift_L");
+              t.desk.tap("F2");
+              const Frames replay =
+                  harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
+                                        t.seededTo + 1, t.weston.pointerOn(t.client));
+              t.waitForFrame(replay, "the help replay after the landing box", 8);
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(40);
+          }}},
         {"space-held-into-box",
-         [](WaylandTest& t) {
-             // Space pressed in the pause of the fifteenth error and held:
-             // the landing box takes the keyboard with the key down, and the
-             // release SDL makes up as the game's window loses it is not the
-             // player's, so the box stays open; F2 typed meanwhile is the
-             // box's, not a help. The real release comes to the box and
-             // closes it.
-             startPlaying(t);
-             t.typeInLastPause({});
-             // The box shows its OK button pressed while the space bar is down.
-             t.desk.press("space");
-             t.waitForBox(kLandingBox, 10, true);
-             t.desk.tap("F2");
-             const PixelBuffer landing =
-                 harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth(), true).face;
-             harness::holdFor("the landing box open while the space bar is held", 0.5,
-                              [&]() -> Seen {
-                                  if (t.weston.find(landing)) return harness::fine();
-                                  return "it has gone";
-                              });
-             t.desk.release("space");
-             t.waitForBoxGone(kLandingBox);
-             Play flight;
-             flight.press(vk::Left, 60000);
-             t.waitForScene(flight.now(), "the tree with its baubles covered");
-             // No help: the tree stays as it is.
-             Frames tree(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-             tree.add(
-                 "the tree",
-                 harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(flight.now()));
-             harness::holdFor("the tree without a help", 1, [&]() -> Seen {
-                 if (tree.find(t.weston.lookAt(t.client))) return harness::fine();
-                 return "the window shows something else";
-             });
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(10);
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // Space pressed in the pause of the fifteenth error and held:
+              // the landing box takes the keyboard with the key down, and the
+              // release SDL makes up as the game's window loses it is not the
+              // player's, so the box stays open; F2 typed meanwhile is the
+              // box's, not a help. The real release comes to the box and
+              // closes it.
+              startPlaying(t);
+              t.typeInLastPause({});
+              // The box shows its OK button pressed while the space bar is down.
+              t.desk.press("space");
+              t.waitForBox(kLandingBox, 10, true);
+              t.desk.tap("F2");
+              const PixelBuffer landing =
+                  harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth(), true).face;
+              harness::holdFor("the landing box open while the space bar is held", 0.5,
+                               [&]() -> Seen {
+                                   if (t.weston.find(landing)) return harness::fine();
+                                   return "it has gone";
+                               });
+              t.desk.release("space");
+              t.waitForBoxGone(kLandingBox);
+              Play flight;
+              flight.press(vk::Left, 60000);
+              t.waitForScene(flight.now(), "the tree with its baubles covered");
+              // No help: the tree stays as it is.
+              Frames tree(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+              tree.add(
+                  "the tree",
+                  harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(flight.now()));
+              harness::holdFor("the tree without a help", 1, [&]() -> Seen {
+                  if (tree.find(t.weston.lookAt(t.client))) return harness::fine();
+                  return "the window shows something else";
+              });
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(10);
+          }}},
         {"enter-held-past-box",
-         [](WaylandTest& t) {
-             // Enter held down on the landing box closes it as it goes down
-             // and is still down when the game's window gets the keyboard
-             // back: its repeats there are the game's, each a key of the
-             // two-key entry, and its release comes to the window. SDL's
-             // event log tells how many repeats the window got; the game's
-             // picture after the key 1 tells that it handled each of them.
-             t.start({"SDL_EVENT_LOGGING=1"});
-             t.waitForBox(kIntroBox, 10);
-             t.desk.tap("Return");
-             t.waitForBoxGone(kIntroBox);
-             t.waitForScene(Play().now(), "the start scene");
-             t.desk.tap("Left");
-             t.waitForBox(kLandingBox, 45);
-             t.desk.press("Return");
-             Play flight;
-             flight.press(vk::Left, 60000);
-             t.waitForScene(flight.now(), "the tree with its baubles covered");
-             // Well past the keyboard's repeat delay.
-             std::this_thread::sleep_for(harness::Ms(1000));
-             t.desk.release("Return");
-             const SdlLog log(t);
-             log.waitForRelease(40);
-             if (log.presses(40, false) != 0) {
-                 throw Failure("an Enter the player did not press went to the game's window");
-             }
-             const int repeats = log.presses(40, true);
-             if (repeats == 0)
-                 throw Failure("no repeat of the held Enter came to the game's window");
-             // Each repeat a key of the two-key entry, then the key 1.
-             t.desk.tap("1");
-             Frames after(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-             harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
-             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-                 Play play(seed);
-                 play.press(vk::Left, 60000);
-                 for (int i = 0; i < repeats; ++i) play.press(vk::Return);
-                 play.press('1');
-                 after.add("the key 1 after " + std::to_string(repeats) +
-                               " repeats of Enter, the deal of second " + std::to_string(seed),
-                           painter.paint(play.now()));
-             }
-             t.waitForFrame(
-                 after, "the key 1 handled after " + std::to_string(repeats) + " repeats of Enter",
-                 5);
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(10);
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // Enter held down on the landing box closes it as it goes down
+              // and is still down when the game's window gets the keyboard
+              // back: its repeats there are the game's, each a key of the
+              // two-key entry, and its release comes to the window. SDL's
+              // event log tells how many repeats the window got; the game's
+              // picture after the key 1 tells that it handled each of them.
+              t.start({"SDL_EVENT_LOGGING=1"});
+              t.waitForBox(kIntroBox, 10);
+              t.desk.tap("Return");
+              t.waitForBoxGone(kIntroBox);
+              t.waitForScene(Play().now(), "the start scene");
+              t.desk.tap("Left");
+              t.waitForBox(kLandingBox, 45);
+              t.desk.press("Return");
+              Play flight;
+              flight.press(vk::Left, 60000);
+              t.waitForScene(flight.now(), "the tree with its baubles covered");
+              // Well past the keyboard's repeat delay.
+              std::this_thread::sleep_for(harness::Ms(1000));
+              t.desk.release("Return");
+              const SdlLog log(t);
+              log.waitForRelease(40);
+              if (log.presses(40, false) != 0) {
+                  throw Failure("an Enter the player did not press went to the game's window");
+              }
+              const int repeats = log.presses(40, true);
+              if (repeats == 0)
+                  throw Failure("no repeat of the held Enter came to the game's window");
+              // Each repeat a key of the two-key entry, then the key 1.
+              t.desk.tap("1");
+              Frames after(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
+              harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
+              for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+                  Play play(seed);
+                  play.press(vk::Left, 60000);
+                  for (int i = 0; i < repeats; ++i) play.press(vk::Return);
+                  play.press('1');
+                  after.add("the key 1 after " + std::to_string(repeats) +
+                                " repeats of Enter, the deal of second " + std::to_string(seed),
+                            painter.paint(play.now()));
+              }
+              t.waitForFrame(
+                  after, "the key 1 handled after " + std::to_string(repeats) + " repeats of Enter",
+                  5);
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(10);
+          }}},
         {"enter-f2-in-last-pause",
-         [](WaylandTest& t) {
-             // Enter and F2 typed in the pause before the landing box: the
-             // box takes Enter, which closes it, and the game gets F2, which
-             // starts the help replay of the deal.
-             startPlaying(t);
-             t.typeInLastPause({"Return", "F2"});
-             // The deal is the start second's: the replay of each second
-             // the game may have started in.
-             const Frames replay =
-                 harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
-                                       t.seededTo + 1, t.weston.pointerOn(t.client));
-             t.waitForFrame(replay, "the help replay after the landing box", 8);
-             t.weston.clickCloseButton(t.client);
-             t.expectExitZero(40);
-         }},
+         {kWeston,
+          [](WaylandTest& t) {
+              // Enter and F2 typed in the pause before the landing box: the
+              // box takes Enter, which closes it, and the game gets F2, which
+              // starts the help replay of the deal.
+              startPlaying(t);
+              t.typeInLastPause({"Return", "F2"});
+              // The deal is the start second's: the replay of each second
+              // the game may have started in.
+              const Frames replay =
+                  harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
+                                        t.seededTo + 1, t.weston.pointerOn(t.client));
+              t.waitForFrame(replay, "the help replay after the landing box", 8);
+              t.weston.clickCloseButton(t.client);
+              t.expectExitZero(40);
+          }}},
     };
     for (const Box* box : {&kIntroBox, &kLandingBox, &kErrorBox}) {
         const std::string name = box == &kIntroBox     ? "intro"
                                  : box == &kLandingBox ? "landing"
                                                        : "error";
         for (const char* way : {"enter", "escape", "space", "ok", "close"}) {
-            all["box-" + name + "-" + way] = [box, way](WaylandTest& t) {
-                boxClosed(t, *box, way);
-            };
+            all["box-" + name + "-" + way] = {
+                kWeston, [box, way](WaylandTest& t) { boxClosed(t, *box, way); }};
         }
     }
     return all;

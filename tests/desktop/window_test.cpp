@@ -147,550 +147,579 @@ void expectHelpAfterBox(WindowTest& t, Window w, const WindowTest::Help& help) {
     t.expectExitZero(10);
 }
 
+// No display at all: the game in the X server's environment with DISPLAY taken away.
+const char* const kNoDisplay = "none timeout=60";
+
 const Cases& cases() {
     static const Cases all{
         {"intro-enter",
-         [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }},
+         {kXAndWine,
+          [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }}},
         {"intro-escape",
-         [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Escape"); }); }},
-        {"intro-close", [](WindowTest& t) { expectStarts(t, [&](Window box) { t.close(box); }); }},
+         {kXAndWine,
+          [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Escape"); }); }}},
+        {"intro-close",
+         {kXAndWine, [](WindowTest& t) { expectStarts(t, [&](Window box) { t.close(box); }); }}},
         {"intro-ok",
-         [](WindowTest& t) {
-             expectStarts(t, [&](Window box) {
-                 const Rect face = t.desk.client(box);
-                 const Rect button =
-                     harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w).button;
-                 t.desk.click(face.x + button.x + button.w / 2, face.y + button.y + button.h / 2);
-             });
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              expectStarts(t, [&](Window box) {
+                  const Rect face = t.desk.client(box);
+                  const Rect button =
+                      harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w).button;
+                  t.desk.click(face.x + button.x + button.w / 2, face.y + button.y + button.h / 2);
+              });
+          }}},
         {"climb",
-         [](WindowTest& t) {
-             // The plane climbs straight up the runway, a pixel every 36 ms,
-             // as far as the moments of the looks tell.
-             const Window w = t.startPlaying();
-             const harness::Climb c = t.climb(w);
-             t.desk.tap("space");
-             const auto first = t.waitForFrame(w, c.frames, "the plane after the space bar", 10);
-             const int from = c.altitudes[first.frame];
-             const auto second = t.waitForFrame(w, c.frames, "the plane 28 pixels higher", 10,
-                                                [&](std::size_t i) -> Seen {
-                                                    const int rise = c.altitudes[i] - from;
-                                                    if (rise >= 28) return harness::fine();
-                                                    return "it rose " + std::to_string(rise);
-                                                });
-             const int rise = c.altitudes[second.frame] - from;
-             const long long least = (second.from - first.to) / 36 - 1;
-             const long long most = (second.to - first.from) / 36 + 1;
-             if (rise < least || rise > most) {
-                 throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
-                               std::to_string(least) + " to " + std::to_string(most));
-             }
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // The plane climbs straight up the runway, a pixel every 36 ms,
+              // as far as the moments of the looks tell.
+              const Window w = t.startPlaying();
+              const harness::Climb c = t.climb(w);
+              t.desk.tap("space");
+              const auto first = t.waitForFrame(w, c.frames, "the plane after the space bar", 10);
+              const int from = c.altitudes[first.frame];
+              const auto second = t.waitForFrame(w, c.frames, "the plane 28 pixels higher", 10,
+                                                 [&](std::size_t i) -> Seen {
+                                                     const int rise = c.altitudes[i] - from;
+                                                     if (rise >= 28) return harness::fine();
+                                                     return "it rose " + std::to_string(rise);
+                                                 });
+              const int rise = c.altitudes[second.frame] - from;
+              const long long least = (second.from - first.to) / 36 - 1;
+              const long long most = (second.to - first.from) / 36 + 1;
+              if (rise < least || rise > most) {
+                  throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
+                                std::to_string(least) + " to " + std::to_string(most));
+              }
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"export",
-         [](WindowTest& t) {
-             // F3 writes the deal the game made from the second it started.
-             const Window w = t.startPlaying();
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
-             t.expectDeal(t.symbolFile());
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // F3 writes the deal the game made from the second it started.
+              const Window w = t.startPlaying();
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
+              t.expectDeal(t.symbolFile());
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"export-error",
-         [](WindowTest& t) {
-             // A folder in the way: the error box over the window; the loop goes on.
-             const Window w = t.startPlaying();
-             fs::create_directory(t.symbolFile());
-             t.desk.tap("F3");
-             const Window box = t.waitForBox(kErrorBox, 10);
-             t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
-                         "the error box");
-             const Rect placed = t.desk.client(box);
-             t.desk.tap("space");
-             t.desk.waitForGone(kErrorBox, 10, t.game.get());
-             if (!fs::is_directory(t.symbolFile()))
-                 throw Failure("the folder in the way was touched");
-             expectFocus(t, w);
-             t.desk.tap("space");
-             t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
-             expectCentredOver(t, placed, w);
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // A folder in the way: the error box over the window; the loop goes on.
+              const Window w = t.startPlaying();
+              fs::create_directory(t.symbolFile());
+              t.desk.tap("F3");
+              const Window box = t.waitForBox(kErrorBox, 10);
+              t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
+                          "the error box");
+              const Rect placed = t.desk.client(box);
+              t.desk.tap("space");
+              t.desk.waitForGone(kErrorBox, 10, t.game.get());
+              if (!fs::is_directory(t.symbolFile()))
+                  throw Failure("the folder in the way was touched");
+              expectFocus(t, w);
+              t.desk.tap("space");
+              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
+              expectCentredOver(t, placed, w);
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"replay",
-         [](WindowTest& t) {
-             // F2 blocks the game for 24 seconds. Keys typed meanwhile wait
-             // and come afterwards in order (here F3, which writes
-             // string.txt), the window is drawn again when shown again, and
-             // a close request waits too.
-             const Window w = t.startPlaying();
-             t.desk.tap("F2");
-             // Pacing, not a wait for a state: during the approach the replay
-             // shows nothing (its labels and baubles are hidden), so F3 is
-             // typed a second into the replay to come while the game is blocked.
-             std::this_thread::sleep_for(std::chrono::seconds(1));
-             t.desk.tap("F3");
-             t.desk.hideAndShow(w);
-             t.expectShows(w, WindowTest::startScene(),
-                           "the start scene drawn again inside the replay");
-             t.close(w);
-             harness::holdFor("the close request and F3 waiting for the replay's end", 2,
-                              [&]() -> Seen {
-                                  if (!t.game->running()) return "the game ended inside the replay";
-                                  if (fs::exists(t.symbolFile()))
-                                      return "F3 was handled inside the replay";
-                                  return harness::fine();
-                              });
-             t.expectExitZero(40);
-             if (!fs::exists(t.symbolFile()) || fs::file_size(t.symbolFile()) != 96) {
-                 throw Failure("F3 typed during the replay was lost");
-             }
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // F2 blocks the game for 24 seconds. Keys typed meanwhile wait
+              // and come afterwards in order (here F3, which writes
+              // string.txt), the window is drawn again when shown again, and
+              // a close request waits too.
+              const Window w = t.startPlaying();
+              t.desk.tap("F2");
+              // Pacing, not a wait for a state: during the approach the replay
+              // shows nothing (its labels and baubles are hidden), so F3 is
+              // typed a second into the replay to come while the game is blocked.
+              std::this_thread::sleep_for(std::chrono::seconds(1));
+              t.desk.tap("F3");
+              t.desk.hideAndShow(w);
+              t.expectShows(w, WindowTest::startScene(),
+                            "the start scene drawn again inside the replay");
+              t.close(w);
+              harness::holdFor("the close request and F3 waiting for the replay's end", 2,
+                               [&]() -> Seen {
+                                   if (!t.game->running())
+                                       return "the game ended inside the replay";
+                                   if (fs::exists(t.symbolFile()))
+                                       return "F3 was handled inside the replay";
+                                   return harness::fine();
+                               });
+              t.expectExitZero(40);
+              if (!fs::exists(t.symbolFile()) || fs::file_size(t.symbolFile()) != 96) {
+                  throw Failure("F3 typed during the replay was lost");
+              }
+          }}},
         {"resize",
-         [](WindowTest& t) {
-             // A larger window: the scene at its place, black around it, also
-             // after the window was hidden, and the plane climbs in it.
-             const Window w = t.startPlaying();
-             t.desk.resize(w, 800, 600);
-             harness::waitFor("a client area of 800 x 600", 10, [&]() -> Seen {
-                 const Rect area = t.desk.client(w);
-                 if (area.w == 800 && area.h == 600) return harness::fine();
-                 return "it is " + str(area);
-             });
-             t.expectShows(w, WindowTest::startScene(),
-                           "the start scene in the window of 800 x 600");
-             t.desk.hideAndShow(w);
-             t.expectShows(w, WindowTest::startScene(),
-                           "the start scene drawn again after the window was hidden");
-             t.desk.pointerOver(w);
-             t.desk.tap("space");
-             t.waitForFrame(w, t.climb(w).frames, "a climb in the larger window", 10);
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // A larger window: the scene at its place, black around it, also
+              // after the window was hidden, and the plane climbs in it.
+              const Window w = t.startPlaying();
+              t.desk.resize(w, 800, 600);
+              harness::waitFor("a client area of 800 x 600", 10, [&]() -> Seen {
+                  const Rect area = t.desk.client(w);
+                  if (area.w == 800 && area.h == 600) return harness::fine();
+                  return "it is " + str(area);
+              });
+              t.expectShows(w, WindowTest::startScene(),
+                            "the start scene in the window of 800 x 600");
+              t.desk.hideAndShow(w);
+              t.expectShows(w, WindowTest::startScene(),
+                            "the start scene drawn again after the window was hidden");
+              t.desk.pointerOver(w);
+              t.desk.tap("space");
+              t.waitForFrame(w, t.climb(w).frames, "a climb in the larger window", 10);
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"landing",
-         [](WindowTest& t) {
-             // Left at once: every tick is an error with a pause of 1.5 s; the
-             // fifteenth ends the flight with the landing box over the window.
-             // Enter closes it and shows the tree; the keyboard is the game's again.
-             const Window w = t.startPlaying();
-             const auto flight = t.offTrack(w);
-             t.desk.tap("Left");
-             const Window box = t.waitForBox(kBox, 40);
-             t.expectBox(box, texts::kLanding, false, "the landing box");
-             const Rect placed = t.desk.client(box);
-             // The game draws the landing before it opens the box.
-             const Rect c = t.desk.client(w);
-             Rect under = t.desk.frame(box);
-             under.x -= c.x;
-             under.y -= c.y;
-             t.expectShows(w, flight.play->boxes()[1].under, "the landing under the box", 5,
-                           {under});
-             t.desk.tap("Return");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             t.expectShows(w, flight.play->now(), "the tree with its baubles covered");
-             expectFocus(t, w);
-             expectCentredOver(t, placed, w);
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Left at once: every tick is an error with a pause of 1.5 s; the
+              // fifteenth ends the flight with the landing box over the window.
+              // Enter closes it and shows the tree; the keyboard is the game's again.
+              const Window w = t.startPlaying();
+              const auto flight = t.offTrack(w);
+              t.desk.tap("Left");
+              const Window box = t.waitForBox(kBox, 40);
+              t.expectBox(box, texts::kLanding, false, "the landing box");
+              const Rect placed = t.desk.client(box);
+              // The game draws the landing before it opens the box.
+              const Rect c = t.desk.client(w);
+              Rect under = t.desk.frame(box);
+              under.x -= c.x;
+              under.y -= c.y;
+              t.expectShows(w, flight.play->boxes()[1].under, "the landing under the box", 5,
+                            {under});
+              t.desk.tap("Return");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              t.expectShows(w, flight.play->now(), "the tree with its baubles covered");
+              expectFocus(t, w);
+              expectCentredOver(t, placed, w);
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"close-off-track",
-         [](WindowTest& t) {
-             // The first error shows the star and pauses the game for 1.5 s.
-             // A close request inside the pause waits for its end.
-             const Window w = t.startPlaying();
-             const auto flight = t.offTrack(w);
-             long long cleanFrom = harness::nowMs();
-             t.desk.tap("Left");
-             harness::waitFor(
-                 "the first error's star", 20,
-                 [&]() -> Seen {
-                     const long long at = harness::nowMs();
-                     const PixelBuffer look = t.desk.lookAt(w);
-                     const auto i = flight.pauses.find(look);
-                     if (i && *i == 0) return harness::fine();
-                     cleanFrom = at;  // the pause began after this look
-                     return i ? flight.pauses.name(*i) : "no error yet";
-                 },
-                 t.game.get());
-             t.close(w);
-             t.expectExitZero(10);
-             const long long took = harness::nowMs() - cleanFrom;
-             if (took < 1500)
-                 throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // The first error shows the star and pauses the game for 1.5 s.
+              // A close request inside the pause waits for its end.
+              const Window w = t.startPlaying();
+              const auto flight = t.offTrack(w);
+              long long cleanFrom = harness::nowMs();
+              t.desk.tap("Left");
+              harness::waitFor(
+                  "the first error's star", 20,
+                  [&]() -> Seen {
+                      const long long at = harness::nowMs();
+                      const PixelBuffer look = t.desk.lookAt(w);
+                      const auto i = flight.pauses.find(look);
+                      if (i && *i == 0) return harness::fine();
+                      cleanFrom = at;  // the pause began after this look
+                      return i ? flight.pauses.name(*i) : "no error yet";
+                  },
+                  t.game.get());
+              t.close(w);
+              t.expectExitZero(10);
+              const long long took = harness::nowMs() - cleanFrom;
+              if (took < 1500)
+                  throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
+          }}},
         {"close-landing-box",
-         [](WindowTest& t) {
-             // A close request while the landing box is open waits for the box.
-             const Window w = t.startPlaying();
-             t.desk.tap("Left");
-             t.waitForBox(kBox, 40);
-             t.close(w);
-             harness::holdFor("the landing box and the game to stay after the close request", 0.5,
-                              [&]() -> Seen {
-                                  if (!t.desk.find(kBox))
-                                      return "the landing box went with the close request";
-                                  if (!t.game->running())
-                                      return "the game ended with the landing box open";
-                                  return harness::fine();
-                              });
-             t.desk.tap("Return");
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // A close request while the landing box is open waits for the box.
+              const Window w = t.startPlaying();
+              t.desk.tap("Left");
+              t.waitForBox(kBox, 40);
+              t.close(w);
+              harness::holdFor("the landing box and the game to stay after the close request", 0.5,
+                               [&]() -> Seen {
+                                   if (!t.desk.find(kBox))
+                                       return "the landing box went with the close request";
+                                   if (!t.game->running())
+                                       return "the game ended with the landing box open";
+                                   return harness::fine();
+                               });
+              t.desk.tap("Return");
+              t.expectExitZero(10);
+          }}},
         {"flood",
-         [](WindowTest& t) {
-             // 2,000 keys typed during the 24-s help replay all come
-             // afterwards, in order. They are the sixteen pairs, each after a
-             // run of 'x' (no symbol, but a key of the two-key entry) of even
-             // length: one key lost, doubled or swapped puts a pair out of
-             // step with the entry, leaves it unsolved and the game unwon.
-             const Window w = t.startPlaying();
-             t.desk.tap("Left");
-             t.waitForBox(kBox, 40);
-             t.desk.tap("Return");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             t.desk.type({"F3", "x"});
-             t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
-             const std::int64_t seed = t.seedFromExport(readFile(t.symbolFile()));
-             fs::remove(t.symbolFile());
+         {kXAndWine,
+          [](WindowTest& t) {
+              // 2,000 keys typed during the 24-s help replay all come
+              // afterwards, in order. They are the sixteen pairs, each after a
+              // run of 'x' (no symbol, but a key of the two-key entry) of even
+              // length: one key lost, doubled or swapped puts a pair out of
+              // step with the entry, leaves it unsolved and the game unwon.
+              const Window w = t.startPlaying();
+              t.desk.tap("Left");
+              t.waitForBox(kBox, 40);
+              t.desk.tap("Return");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              t.desk.type({"F3", "x"});
+              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
+              const std::int64_t seed = t.seedFromExport(readFile(t.symbolFile()));
+              fs::remove(t.symbolFile());
 
-             Play play(seed);
-             play.press(vk::Left, 60000);
-             play.press(vk::F3);
-             play.press('X');
-             const std::size_t before = play.pauses().size();
-             play.press(vk::F2);
-             const Rect area = t.desk.client(w);
-             Frames replay(area.w, area.h);
-             harness::Painter painter(area.w, area.h);
-             for (std::size_t i = before; i < play.pauses().size(); ++i) {
-                 replay.add("pair " + std::to_string(i - before + 1) + " of the replay",
-                            painter.paint(play.pauses()[i].components));
-             }
-             std::vector<std::string> keys;
-             const std::vector<std::string> symbols = play.symbols();
-             for (int m = 0; m < 16; ++m) {
-                 // 122 and 124 'x' in turn: 16 runs and 32 pair keys make 2,000.
-                 keys.insert(keys.end(), static_cast<std::size_t>(122 + 2 * (m % 2)), "x");
-                 for (const std::string& s : {symbols[2 * m], symbols[2 * m + 1]}) {
-                     keys.push_back(std::string(1, static_cast<char>(std::tolower(s[0]))));
-                 }
-             }
-             for (const std::string& k : keys)
-                 play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-             const scene::Components win = play.now();
+              Play play(seed);
+              play.press(vk::Left, 60000);
+              play.press(vk::F3);
+              play.press('X');
+              const std::size_t before = play.pauses().size();
+              play.press(vk::F2);
+              const Rect area = t.desk.client(w);
+              Frames replay(area.w, area.h);
+              harness::Painter painter(area.w, area.h);
+              for (std::size_t i = before; i < play.pauses().size(); ++i) {
+                  replay.add("pair " + std::to_string(i - before + 1) + " of the replay",
+                             painter.paint(play.pauses()[i].components));
+              }
+              std::vector<std::string> keys;
+              const std::vector<std::string> symbols = play.symbols();
+              for (int m = 0; m < 16; ++m) {
+                  // 122 and 124 'x' in turn: 16 runs and 32 pair keys make 2,000.
+                  keys.insert(keys.end(), static_cast<std::size_t>(122 + 2 * (m % 2)), "x");
+                  for (const std::string& s : {symbols[2 * m], symbols[2 * m + 1]}) {
+                      keys.push_back(std::string(1, static_cast<char>(std::tolower(s[0]))));
+                  }
+              }
+              for (const std::string& k : keys)
+                  play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
+              const scene::Components win = play.now();
 
-             const long long replayFrom = harness::nowMs();
-             t.desk.tap("F2");
-             t.waitForFrame(w, replay, "the help replay", 10);
-             t.desk.type(keys);
-             const long long sentIn = harness::nowMs() - replayFrom;
-             if (sentIn > 22000)
-                 throw Failure("sending the keys took until " + std::to_string(sentIn) +
-                               " ms into the replay");
-             if (!replay.find(t.desk.lookAt(w)))
-                 throw Failure("keys were handled inside the replay");
-             t.expectShows(w, win,
-                           "the won game after the replay (if it does not come, keys were lost or "
-                           "out of order)",
-                           45);
-             if (fs::exists(t.symbolFile())) throw Failure("F3 after the replay came too early");
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 5,
-                           "string.txt after F3 (if it does not come, F3 was a second key: the "
-                           "count of keys was odd)");
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+              const long long replayFrom = harness::nowMs();
+              t.desk.tap("F2");
+              t.waitForFrame(w, replay, "the help replay", 10);
+              t.desk.type(keys);
+              const long long sentIn = harness::nowMs() - replayFrom;
+              if (sentIn > 22000)
+                  throw Failure("sending the keys took until " + std::to_string(sentIn) +
+                                " ms into the replay");
+              if (!replay.find(t.desk.lookAt(w)))
+                  throw Failure("keys were handled inside the replay");
+              t.expectShows(w, win,
+                            "the won game after the replay (if it does not come, keys were lost or "
+                            "out of order)",
+                            45);
+              if (fs::exists(t.symbolFile())) throw Failure("F3 after the replay came too early");
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 5,
+                            "string.txt after F3 (if it does not come, F3 was a second key: the "
+                            "count of keys was odd)");
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"box-space",
-         [](WindowTest& t) {
-             // Space held 1.2 s on the introduction box: the box closes when
-             // the key is let go, and the key's repeats while it is held are
-             // the box's, so the star still stands at the foot of the runway.
-             t.start();
-             const Window box = t.waitForIntro();
-             t.desk.pointerOver(box);
-             t.desk.press("space");
-             // Held well past the keyboard's repeat delay: the box stays all along.
-             harness::holdFor("the box open while the space bar is held", 1.2, [&]() -> Seen {
-                 if (t.desk.find(kBox)) return harness::fine();
-                 return "the box went";
-             });
-             t.desk.release("space");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-             t.expectShows(w, WindowTest::startScene(), "the start scene");
-             const PixelBuffer start = t.draw(w, WindowTest::startScene());
-             // A repeat that reached the game would start the climb.
-             harness::holdFor("the start scene unchanged", 1, [&]() -> Seen {
-                 const harness::Difference d = harness::differ(t.desk.lookAt(w), start);
-                 if (d.pixels == 0) return harness::fine();
-                 return d.describe();
-             });
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Space held 1.2 s on the introduction box: the box closes when
+              // the key is let go, and the key's repeats while it is held are
+              // the box's, so the star still stands at the foot of the runway.
+              t.start();
+              const Window box = t.waitForIntro();
+              t.desk.pointerOver(box);
+              t.desk.press("space");
+              // Held well past the keyboard's repeat delay: the box stays all along.
+              harness::holdFor("the box open while the space bar is held", 1.2, [&]() -> Seen {
+                  if (t.desk.find(kBox)) return harness::fine();
+                  return "the box went";
+              });
+              t.desk.release("space");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+              t.expectShows(w, WindowTest::startScene(), "the start scene");
+              const PixelBuffer start = t.draw(w, WindowTest::startScene());
+              // A repeat that reached the game would start the climb.
+              harness::holdFor("the start scene unchanged", 1, [&]() -> Seen {
+                  const harness::Difference d = harness::differ(t.desk.lookAt(w), start);
+                  if (d.pixels == 0) return harness::fine();
+                  return d.describe();
+              });
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"box-steer",
-         [](WindowTest& t) {
-             // Left typed in the pause of the fifteenth error waits for the
-             // landing box, which takes it. Had it reached the game, the plane
-             // would drift on into further errors and a second box, and as a
-             // key of the two-key entry it would make the next F3 a second
-             // key, which writes nothing.
-             const Window w = t.startPlaying();
-             t.lastPause(w, {"Left"});
-             t.waitForBox(kBox, 10);
-             t.desk.tap("Return");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 2,
-                           "string.txt after F3 (Left must not have reached the game)");
-             harness::holdFor("no second landing box", 1.6, [&]() -> Seen {
-                 if (!t.desk.find(kBox)) return harness::fine();
-                 return "a landing box";
-             });
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Left typed in the pause of the fifteenth error waits for the
+              // landing box, which takes it. Had it reached the game, the plane
+              // would drift on into further errors and a second box, and as a
+              // key of the two-key entry it would make the next F3 a second
+              // key, which writes nothing.
+              const Window w = t.startPlaying();
+              t.lastPause(w, {"Left"});
+              t.waitForBox(kBox, 10);
+              t.desk.tap("Return");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 2,
+                            "string.txt after F3 (Left must not have reached the game)");
+              harness::holdFor("no second landing box", 1.6, [&]() -> Seen {
+                  if (!t.desk.find(kBox)) return harness::fine();
+                  return "a landing box";
+              });
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"box-enter",
-         [](WindowTest& t) {
-             // Enter typed in the pause of the fifteenth error closes the
-             // landing box as it opens: it never shows, and the tree follows.
-             const Window w = t.startPlaying();
-             const auto flight = t.offTrack(w);
-             t.lastPause(w, {"Return"});
-             const PixelBuffer tree = t.draw(w, flight.play->now());
-             expectTreeWithoutBox(t, w, tree);
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Enter typed in the pause of the fifteenth error closes the
+              // landing box as it opens: it never shows, and the tree follows.
+              const Window w = t.startPlaying();
+              const auto flight = t.offTrack(w);
+              t.lastPause(w, {"Return"});
+              const PixelBuffer tree = t.draw(w, flight.play->now());
+              expectTreeWithoutBox(t, w, tree);
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"enter-f2",
-         [](WindowTest& t) {
-             // Enter then F2 typed in the pause of the fifteenth error: the box
-             // takes the waiting keys up to Enter, which closes it, and the
-             // game gets F2: the help replay of the deal.
-             const Window w = t.startPlaying();
-             t.lastPause(w, {"Return", "F2"});
-             const auto [replay, after] = t.helpAfterLanding(w);
-             t.waitForFrame(w, replay, "the help replay after the landing box", 5, nullptr, [&] {
-                 if (t.desk.find(kBox)) throw Failure("the landing box showed");
-             });
-             t.waitForFrame(w, after, "the tree after the replay, one help counted", 30);
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Enter then F2 typed in the pause of the fifteenth error: the box
+              // takes the waiting keys up to Enter, which closes it, and the
+              // game gets F2: the help replay of the deal.
+              const Window w = t.startPlaying();
+              t.lastPause(w, {"Return", "F2"});
+              const auto [replay, after] = t.helpAfterLanding(w);
+              t.waitForFrame(w, replay, "the help replay after the landing box", 5, nullptr, [&] {
+                  if (t.desk.find(kBox)) throw Failure("the landing box showed");
+              });
+              t.waitForFrame(w, after, "the tree after the replay, one help counted", 30);
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"busy-enter",
-         [](WindowTest& t) {
-             // A busy machine, and the keys typed as a player types them: no
-             // wait for the keyboard to come to a window, each key pressed and
-             // released at once. The introduction's release then reaches the
-             // game with the box going. Enter closes the landing box too, and
-             // is not the game's: F2 after it is the help.
-             const harness::BusyMachine busy;
-             t.start();
-             t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
-             // A keyboard sends the release a few milliseconds after the press.
-             const auto type = [&](const char* key) {
-                 t.desk.press(key);
-                 std::this_thread::sleep_for(harness::Ms(10));
-                 t.desk.release(key);
-             };
-             type("Return");
-             const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-             t.seededTo = std::time(nullptr);
-             std::this_thread::sleep_for(harness::Ms(300));  // the player sees the window
-             t.desk.tap("Left");
-             t.desk.waitForWindow(kBox, 60, t.game.get());
-             std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
-             type("Return");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             expectHelpAfterBox(t, w, t.helpAfterLanding(w));
-         }},
+         {kXAndWineAlone,
+          [](WindowTest& t) {
+              // A busy machine, and the keys typed as a player types them: no
+              // wait for the keyboard to come to a window, each key pressed and
+              // released at once. The introduction's release then reaches the
+              // game with the box going. Enter closes the landing box too, and
+              // is not the game's: F2 after it is the help.
+              const harness::BusyMachine busy;
+              t.start();
+              t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
+              // A keyboard sends the release a few milliseconds after the press.
+              const auto type = [&](const char* key) {
+                  t.desk.press(key);
+                  std::this_thread::sleep_for(harness::Ms(10));
+                  t.desk.release(key);
+              };
+              type("Return");
+              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+              t.seededTo = std::time(nullptr);
+              std::this_thread::sleep_for(harness::Ms(300));  // the player sees the window
+              t.desk.tap("Left");
+              t.desk.waitForWindow(kBox, 60, t.game.get());
+              std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
+              type("Return");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              expectHelpAfterBox(t, w, t.helpAfterLanding(w));
+          }}},
         {"box-space-held",
-         [](WindowTest& t) {
-             // Space pressed in the pause of the fifteenth error and held:
-             // the landing box takes the keyboard, and the release SDL makes
-             // up then is not the player's, so the box stays open; F2 typed
-             // meanwhile is the box's, not a help. The real release closes it.
-             const Window w = t.startPlaying();
-             const auto flight = t.offTrack(w);
-             t.lastPause(w, {});
-             t.desk.press("space");
-             t.waitForBox(kBox, 10);
-             t.desk.tap("F2");
-             harness::holdFor("the landing box open while the space bar is held", 0.5,
-                              [&]() -> Seen {
-                                  if (t.desk.find(kBox)) return harness::fine();
-                                  return "the box went";
-                              });
-             t.desk.release("space");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             // A help would show the first pair at once.
-             t.expectShows(w, flight.play->now(), "the tree after the landing box");
-             const PixelBuffer tree = t.draw(w, flight.play->now());
-             harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
-                 const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                 if (d.pixels == 0) return harness::fine();
-                 return d.describe();
-             });
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Space pressed in the pause of the fifteenth error and held:
+              // the landing box takes the keyboard, and the release SDL makes
+              // up then is not the player's, so the box stays open; F2 typed
+              // meanwhile is the box's, not a help. The real release closes it.
+              const Window w = t.startPlaying();
+              const auto flight = t.offTrack(w);
+              t.lastPause(w, {});
+              t.desk.press("space");
+              t.waitForBox(kBox, 10);
+              t.desk.tap("F2");
+              harness::holdFor("the landing box open while the space bar is held", 0.5,
+                               [&]() -> Seen {
+                                   if (t.desk.find(kBox)) return harness::fine();
+                                   return "the box went";
+                               });
+              t.desk.release("space");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              // A help would show the first pair at once.
+              t.expectShows(w, flight.play->now(), "the tree after the landing box");
+              const PixelBuffer tree = t.draw(w, flight.play->now());
+              harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
+                  const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                  if (d.pixels == 0) return harness::fine();
+                  return d.describe();
+              });
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"space-let-go-in-box",
-         [](WindowTest& t) {
-             // Space pressed in the pause of the fifteenth error and let go as
-             // soon as the landing box has the keyboard, before the keyboard
-             // repeats it: the press was the box's, and the release that
-             // comes to the box closes it. The keys are the game's again: F2
-             // is the help.
-             const Window w = t.startPlaying();
-             const WindowTest::Help help = t.helpAfterLanding(w);
-             t.lastPause(w, {});
-             t.desk.press("space");
-             t.waitForBox(kBox, 10);
-             t.desk.release("space");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             expectFocus(t, w);
-             expectHelpAfterBox(t, w, help);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Space pressed in the pause of the fifteenth error and let go as
+              // soon as the landing box has the keyboard, before the keyboard
+              // repeats it: the press was the box's, and the release that
+              // comes to the box closes it. The keys are the game's again: F2
+              // is the help.
+              const Window w = t.startPlaying();
+              const WindowTest::Help help = t.helpAfterLanding(w);
+              t.lastPause(w, {});
+              t.desk.press("space");
+              t.waitForBox(kBox, 10);
+              t.desk.release("space");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              expectFocus(t, w);
+              expectHelpAfterBox(t, w, help);
+          }}},
         {"shift-held",
-         [](WindowTest& t) {
-             // Shift pressed in the pause of the fifteenth error and held while
-             // Enter closes the landing box: its press was the box's. The
-             // game's window that gets the keyboard back is pressed nothing
-             // (SDL makes up a press of a held modifier there), so F2 after
-             // Shift's release is a first key: the help replay.
-             const Window w = t.startPlaying();
-             const WindowTest::Help help = t.helpAfterLanding(w);
-             t.lastPause(w, {});
-             t.desk.press("Shift_L");
-             t.waitForBox(kBox, 10);
-             t.desk.tap("Return");
-             t.desk.waitForGone(kBox, 10, t.game.get());
-             expectFocus(t, w);
-             t.desk.release("Shift_L");
-             expectHelpAfterBox(t, w, help);
-         }},
+         {kX,
+          [](WindowTest& t) {
+              // Shift pressed in the pause of the fifteenth error and held while
+              // Enter closes the landing box: its press was the box's. The
+              // game's window that gets the keyboard back is pressed nothing
+              // (SDL makes up a press of a held modifier there), so F2 after
+              // Shift's release is a first key: the help replay.
+              const Window w = t.startPlaying();
+              const WindowTest::Help help = t.helpAfterLanding(w);
+              t.lastPause(w, {});
+              t.desk.press("Shift_L");
+              t.waitForBox(kBox, 10);
+              t.desk.tap("Return");
+              t.desk.waitForGone(kBox, 10, t.game.get());
+              expectFocus(t, w);
+              t.desk.release("Shift_L");
+              expectHelpAfterBox(t, w, help);
+          }}},
         {"enter-held",
-         [](WindowTest& t) {
-             // Enter pressed in the pause of the fifteenth error and held: its
-             // press closes the landing box as it opens, and the repeats the
-             // keyboard makes after it reach the game, each a key of the
-             // two-key entry. The presses the game's window got are counted
-             // beside it; the key is let go after an odd number of repeats
-             // (they come slowly here, for that), so F2 then is a second key,
-             // no help, and the next F2 a first key: the help replay. Had the
-             // repeats been lost, the first F2 would show the replay.
-             const Window w = t.startPlaying();
-             const auto flight = t.offTrack(w);
-             const Frames help = t.helpAfterLanding(w).replay;
-             const PixelBuffer tree = t.draw(w, flight.play->now());
-             const auto [delay, interval] = t.desk.repeatRate();
-             t.desk.setRepeatRate(delay, 200);
-             struct Restore {
-                 harness::Desktop& desk;
-                 unsigned delay, interval;
-                 ~Restore() {
-                     try {
-                         desk.setRepeatRate(delay, interval);
-                     } catch (const Failure&) {
-                     }
-                 }
-             } restore{t.desk, delay, interval};
-             t.lastPause(w, {});
-             const Window keys = t.desk.keyWindow();
-             if (keys == 0) throw Failure("no window of the game's takes keys");
-             harness::KeyPresses presses(keys);
-             t.desk.press("Return");
-             expectTreeWithoutBox(t, w, tree);
-             // The first press is the box's; then at least three repeats, an odd number.
-             harness::waitFor(
-                 "an odd number of repeats of Enter, at least three", 10,
-                 [&]() -> Seen {
-                     const int repeats = presses.count("Return") - 1;
-                     if (repeats >= 3 && repeats % 2 == 1) return harness::fine();
-                     return std::to_string(repeats) + " repeats";
-                 },
-                 t.game.get(), 5);
-             t.desk.release("Return");
-             const int repeats = presses.count("Return") - 1;
-             std::printf("Enter held past the landing box: %d repeats\n", repeats);
-             t.desk.tap("F2");
-             if (repeats % 2 == 1) {
-                 harness::holdFor(
-                     "the tree without a help replay (F2 a second key)", 1.5, [&]() -> Seen {
-                         const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                         if (d.pixels == 0) return harness::fine();
-                         return d.describe() + " (F2 was a first key)";
-                     });
-                 t.desk.tap("F2");
-             }
-             t.waitForFrame(w, help, "the help replay after F2 as a first key", 5);
-             t.close(w);
-             t.expectExitZero(40);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // Enter pressed in the pause of the fifteenth error and held: its
+              // press closes the landing box as it opens, and the repeats the
+              // keyboard makes after it reach the game, each a key of the
+              // two-key entry. The presses the game's window got are counted
+              // beside it; the key is let go after an odd number of repeats
+              // (they come slowly here, for that), so F2 then is a second key,
+              // no help, and the next F2 a first key: the help replay. Had the
+              // repeats been lost, the first F2 would show the replay.
+              const Window w = t.startPlaying();
+              const auto flight = t.offTrack(w);
+              const Frames help = t.helpAfterLanding(w).replay;
+              const PixelBuffer tree = t.draw(w, flight.play->now());
+              const auto [delay, interval] = t.desk.repeatRate();
+              t.desk.setRepeatRate(delay, 200);
+              struct Restore {
+                  harness::Desktop& desk;
+                  unsigned delay, interval;
+                  ~Restore() {
+                      try {
+                          desk.setRepeatRate(delay, interval);
+                      } catch (const Failure&) {
+                      }
+                  }
+              } restore{t.desk, delay, interval};
+              t.lastPause(w, {});
+              const Window keys = t.desk.keyWindow();
+              if (keys == 0) throw Failure("no window of the game's takes keys");
+              harness::KeyPresses presses(keys);
+              t.desk.press("Return");
+              expectTreeWithoutBox(t, w, tree);
+              // The first press is the box's; then at least three repeats, an odd number.
+              harness::waitFor(
+                  "an odd number of repeats of Enter, at least three", 10,
+                  [&]() -> Seen {
+                      const int repeats = presses.count("Return") - 1;
+                      if (repeats >= 3 && repeats % 2 == 1) return harness::fine();
+                      return std::to_string(repeats) + " repeats";
+                  },
+                  t.game.get(), 5);
+              t.desk.release("Return");
+              const int repeats = presses.count("Return") - 1;
+              std::printf("Enter held past the landing box: %d repeats\n", repeats);
+              t.desk.tap("F2");
+              if (repeats % 2 == 1) {
+                  harness::holdFor(
+                      "the tree without a help replay (F2 a second key)", 1.5, [&]() -> Seen {
+                          const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
+                          if (d.pixels == 0) return harness::fine();
+                          return d.describe() + " (F2 was a first key)";
+                      });
+                  t.desk.tap("F2");
+              }
+              t.waitForFrame(w, help, "the help replay after F2 as a first key", 5);
+              t.close(w);
+              t.expectExitZero(40);
+          }}},
         {"box-dialog",
-         [](WindowTest& t) {
-             // The boxes are dialogs: of the dialog type, of a fixed size,
-             // the landing box transient for (owned by) the game's window,
-             // and with a window manager only a close button (no maximise,
-             // no resize).
-             // Under Wine only an owned window is of the dialog type, as
-             // Windows knows no type but the owner; the introduction box
-             // comes before the game's window and has none.
-             const auto expectDialog = [&](Window box, const std::string& what, bool owned) {
-                 const auto types = t.desk.atoms(box, "_NET_WM_WINDOW_TYPE");
-                 if ((owned || !t.wine) && std::find(types.begin(), types.end(),
-                                                     "_NET_WM_WINDOW_TYPE_DIALOG") == types.end()) {
-                     throw Failure(what + " is not a dialog");
-                 }
-                 const Rect size = t.desk.client(box);
-                 const auto hints = t.desk.sizeHints(box);
-                 if (hints != std::array<int, 4>{size.w, size.h, size.w, size.h}) {
-                     throw Failure(what + " may be resized (size hints " +
-                                   std::to_string(hints[0]) + "x" + std::to_string(hints[1]) +
-                                   " to " + std::to_string(hints[2]) + "x" +
-                                   std::to_string(hints[3]) + ")");
-                 }
-                 if (!t.desk.managed()) return;
-                 const auto actions = t.desk.atoms(box, "_NET_WM_ALLOWED_ACTIONS");
-                 const std::set<std::string> offered(actions.begin(), actions.end());
-                 for (const char* action :
-                      {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                       "_NET_WM_ACTION_RESIZE"}) {
-                     if (offered.count(action)) throw Failure(what + " offers " + action);
-                 }
-                 if (!offered.count("_NET_WM_ACTION_CLOSE"))
-                     throw Failure(what + " has no close button");
-             };
-             t.start();
-             const Window intro = t.waitForIntro();
-             t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
-             expectDialog(intro, "the introduction box", false);
-             t.desk.tap("Return");
-             const Window w = t.waitForMain();
-             t.desk.tap("Left");
-             const Window box = t.waitForBox(kBox, 40);
-             t.expectBox(box, texts::kLanding, false, "the landing box");
-             expectDialog(box, "the landing box", true);
-             if (t.desk.transientFor(box) != w)
-                 throw Failure("the landing box is not transient for the game's window");
-             t.desk.tap("Return");
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kXAndWine,
+          [](WindowTest& t) {
+              // The boxes are dialogs: of the dialog type, of a fixed size,
+              // the landing box transient for (owned by) the game's window,
+              // and with a window manager only a close button (no maximise,
+              // no resize).
+              // Under Wine only an owned window is of the dialog type, as
+              // Windows knows no type but the owner; the introduction box
+              // comes before the game's window and has none.
+              const auto expectDialog = [&](Window box, const std::string& what, bool owned) {
+                  const auto types = t.desk.atoms(box, "_NET_WM_WINDOW_TYPE");
+                  if ((owned || !t.wine) &&
+                      std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") ==
+                          types.end()) {
+                      throw Failure(what + " is not a dialog");
+                  }
+                  const Rect size = t.desk.client(box);
+                  const auto hints = t.desk.sizeHints(box);
+                  if (hints != std::array<int, 4>{size.w, size.h, size.w, size.h}) {
+                      throw Failure(what + " may be resized (size hints " +
+                                    std::to_string(hints[0]) + "x" + std::to_string(hints[1]) +
+                                    " to " + std::to_string(hints[2]) + "x" +
+                                    std::to_string(hints[3]) + ")");
+                  }
+                  if (!t.desk.managed()) return;
+                  const auto actions = t.desk.atoms(box, "_NET_WM_ALLOWED_ACTIONS");
+                  const std::set<std::string> offered(actions.begin(), actions.end());
+                  for (const char* action :
+                       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                        "_NET_WM_ACTION_RESIZE"}) {
+                      if (offered.count(action)) throw Failure(what + " offers " + action);
+                  }
+                  if (!offered.count("_NET_WM_ACTION_CLOSE"))
+                      throw Failure(what + " has no close button");
+              };
+              t.start();
+              const Window intro = t.waitForIntro();
+              t.expectBox(intro, texts::kIntroduction, false, "the introduction box");
+              expectDialog(intro, "the introduction box", false);
+              t.desk.tap("Return");
+              const Window w = t.waitForMain();
+              t.desk.tap("Left");
+              const Window box = t.waitForBox(kBox, 40);
+              t.expectBox(box, texts::kLanding, false, "the landing box");
+              expectDialog(box, "the landing box", true);
+              if (t.desk.transientFor(box) != w)
+                  throw Failure("the landing box is not transient for the game's window");
+              t.desk.tap("Return");
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"no-display",
-         [](WindowTest& t) {
-             t.start({"DISPLAY", "WAYLAND_DISPLAY"});
-             const int rc = t.game->waitForExit(10);
-             if (rc != 0) throw Failure("exit code " + std::to_string(rc) + " without a display");
-             if (t.game->output().find("weihnachtsflug: cannot open a window: no display") ==
-                 std::string::npos) {
-                 throw Failure("no message on standard error");
-             }
-         }},
+         {kNoDisplay,
+          [](WindowTest& t) {
+              t.start({"DISPLAY", "WAYLAND_DISPLAY"});
+              const int rc = t.game->waitForExit(10);
+              if (rc != 0) throw Failure("exit code " + std::to_string(rc) + " without a display");
+              if (t.game->output().find("weihnachtsflug: cannot open a window: no display") ==
+                  std::string::npos) {
+                  throw Failure("no message on standard error");
+              }
+          }}},
     };
     return all;
 }

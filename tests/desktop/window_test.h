@@ -445,8 +445,16 @@ class WindowTest : public harness::GameRun {
     std::map<std::pair<int, int>, std::unique_ptr<harness::Painter>> painters_;
 };
 
-using Case = std::function<void(WindowTest&)>;
-using Cases = std::map<std::string, Case>;
+using Case = harness::Scenario<WindowTest>;
+using Cases = harness::Scenarios<WindowTest>;
+
+// Where the cases hold (harness::Scenario): on an X server alone, under a
+// window manager, and for the Windows game under Wine.
+inline const char* const kX = "bare openbox";
+inline const char* const kXAndWine = "bare openbox wine";
+// The same on a busy machine of their own: both cores taken, nothing else beside them.
+inline const char* const kXAndWineAlone = "bare openbox wine serial";
+inline const char* const kWine = "wine";
 
 // The cases of the Windows game under Wine alone (wine_cases.cpp).
 const Cases& wineCases();

@@ -134,221 +134,231 @@ long long msSince(std::chrono::steady_clock::time_point from) {
 
 }  // namespace
 
+// On a screen as large as the scales of 200 % and 150 % come with.
+const char* const kWineLargeScreen = "wine env=WF_XVFB_SCREEN=2560x1440x24";
+// The installer's game, where the build makes one.
+const char* const kWineInstaller = "wine game=installer";
+
 const Cases& wineCases() {
     static const Cases all{
         {"wine-export-read-only",
-         [](WindowTest& t) {
-             // A read-only string.txt is not replaced: the error box says so,
-             // the file keeps its content, nothing is left beside it, and the
-             // game goes on. Writable again, it is replaced by the deal.
-             requireWine(t);
-             const std::string old = "old list\r\nkeep me\r\n";
-             std::ofstream(t.symbolFile(), std::ios::binary) << old;
-             fs::permissions(
-                 t.symbolFile(),
-                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                 fs::perm_options::remove);
-             const Window w = t.startPlaying();
-             t.desk.tap("F3");
-             const Window box = t.waitForBox(kErrorBox, 10);
-             t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
-                         "the error box");
-             t.desk.tap("Return");
-             t.desk.waitForGone(kErrorBox, 10, t.game.get());
-             if (readFile(t.symbolFile()) != old) throw Failure("string.txt was changed");
-             WindowTest::expectOnly(t.symbolFile());
-             // The loop goes on: the space bar (the second key of the entry) climbs.
-             t.desk.tap("space");
-             t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
-             fs::permissions(t.symbolFile(), fs::perms::owner_write, fs::perm_options::add);
-             t.desk.tap("F3");
-             t.waitForFile(t.symbolFile(), 96, 10, "string.txt replaced by the deal");
-             t.expectDeal(t.symbolFile());
-             t.close(w);
-             t.expectExitZero(10);
-         }},
+         {kWine,
+          [](WindowTest& t) {
+              // A read-only string.txt is not replaced: the error box says so,
+              // the file keeps its content, nothing is left beside it, and the
+              // game goes on. Writable again, it is replaced by the deal.
+              requireWine(t);
+              const std::string old = "old list\r\nkeep me\r\n";
+              std::ofstream(t.symbolFile(), std::ios::binary) << old;
+              fs::permissions(
+                  t.symbolFile(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+              const Window w = t.startPlaying();
+              t.desk.tap("F3");
+              const Window box = t.waitForBox(kErrorBox, 10);
+              t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
+                          "the error box");
+              t.desk.tap("Return");
+              t.desk.waitForGone(kErrorBox, 10, t.game.get());
+              if (readFile(t.symbolFile()) != old) throw Failure("string.txt was changed");
+              WindowTest::expectOnly(t.symbolFile());
+              // The loop goes on: the space bar (the second key of the entry) climbs.
+              t.desk.tap("space");
+              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
+              fs::permissions(t.symbolFile(), fs::perms::owner_write, fs::perm_options::add);
+              t.desk.tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 10, "string.txt replaced by the deal");
+              t.expectDeal(t.symbolFile());
+              t.close(w);
+              t.expectExitZero(10);
+          }}},
         {"wine-dpi",
-         [](WindowTest& t) {
-             // The screen scaled 200 % and 150 % (LogPixels 192 and 144, on a
-             // screen as large as such scales come with): at 200 % every pixel
-             // of the boxes and the scene is a square of 2 x 2 screen pixels,
-             // at 150 % the game keeps 1 x 1 (the next lower whole scale). The
-             // box is the renderer's for a screen as wide in points. Each run
-             // plays from the introduction box to the start scene. The prefix
-             // is left at its own 96 DPI (100 %, where the other cases run).
-             requireWine(t);
-             struct Restore {
-                 WindowTest& t;
-                 ~Restore() {
-                     try {
-                         t.game.reset();
-                         setDpi(t, 96);
-                     } catch (const std::exception& e) {
-                         std::fprintf(stderr, "cannot set the DPI back to 96: %s\n", e.what());
-                     }
-                 }
-             } restore{t};
-             for (const auto& [dpi, scale] : {std::pair{192, 2}, std::pair{144, 1}}) {
-                 const std::string at = " at " + std::to_string(dpi) + " DPI";
-                 setDpi(t, dpi);
-                 t.start();
-                 const Window box = t.waitForIntro();
-                 const PixelBuffer face =
-                     harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w / scale)
-                         .face;
-                 t.expectLook(
-                     box, [&] { return face; }, "the introduction box" + at, 20, {}, scale);
-                 const Rect boxArea = t.desk.client(box);
-                 t.desk.tap("Return");
-                 const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-                 t.expectLook(
-                     w,
-                     [&] {
-                         const Rect area = t.desk.client(w);
-                         return t.draw(area.w / scale, area.h / scale, WindowTest::startScene());
-                     },
-                     "the start scene" + at, 20, {}, scale);
-                 const Rect area = t.desk.client(w);
-                 expectClientInFrame(area, scale, "at " + std::to_string(dpi) + " DPI");
-                 std::printf(
-                     "at %d DPI: the box %dx%d and the window %dx%d game pixels, each "
-                     "%dx%d screen pixels\n",
-                     dpi, boxArea.w / scale, boxArea.h / scale, area.w / scale, area.h / scale,
-                     scale, scale);
-                 t.close(w);
-                 t.expectExitZero(10);
-                 stopWineServer(t);
-             }
-         }},
+         {kWineLargeScreen,
+          [](WindowTest& t) {
+              // The screen scaled 200 % and 150 % (LogPixels 192 and 144, on a
+              // screen as large as such scales come with): at 200 % every pixel
+              // of the boxes and the scene is a square of 2 x 2 screen pixels,
+              // at 150 % the game keeps 1 x 1 (the next lower whole scale). The
+              // box is the renderer's for a screen as wide in points. Each run
+              // plays from the introduction box to the start scene. The prefix
+              // is left at its own 96 DPI (100 %, where the other cases run).
+              requireWine(t);
+              struct Restore {
+                  WindowTest& t;
+                  ~Restore() {
+                      try {
+                          t.game.reset();
+                          setDpi(t, 96);
+                      } catch (const std::exception& e) {
+                          std::fprintf(stderr, "cannot set the DPI back to 96: %s\n", e.what());
+                      }
+                  }
+              } restore{t};
+              for (const auto& [dpi, scale] : {std::pair{192, 2}, std::pair{144, 1}}) {
+                  const std::string at = " at " + std::to_string(dpi) + " DPI";
+                  setDpi(t, dpi);
+                  t.start();
+                  const Window box = t.waitForIntro();
+                  const PixelBuffer face =
+                      harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w / scale)
+                          .face;
+                  t.expectLook(
+                      box, [&] { return face; }, "the introduction box" + at, 20, {}, scale);
+                  const Rect boxArea = t.desk.client(box);
+                  t.desk.tap("Return");
+                  const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+                  t.expectLook(
+                      w,
+                      [&] {
+                          const Rect area = t.desk.client(w);
+                          return t.draw(area.w / scale, area.h / scale, WindowTest::startScene());
+                      },
+                      "the start scene" + at, 20, {}, scale);
+                  const Rect area = t.desk.client(w);
+                  expectClientInFrame(area, scale, "at " + std::to_string(dpi) + " DPI");
+                  std::printf(
+                      "at %d DPI: the box %dx%d and the window %dx%d game pixels, each "
+                      "%dx%d screen pixels\n",
+                      dpi, boxArea.w / scale, boxArea.h / scale, area.w / scale, area.h / scale,
+                      scale, scale);
+                  t.close(w);
+                  t.expectExitZero(10);
+                  stopWineServer(t);
+              }
+          }}},
         {"wine-installer",
-         [](WindowTest& t) {
-             // The installer (GAME names it): silent, for this user alone,
-             // into the local programs folder, with a Start-menu entry and an
-             // entry among the installed apps. The game started as the
-             // shortcut starts it plays to F3, which writes string.txt into
-             // its folder. The silent uninstaller removes every file, the
-             // shortcut and the entry, and leaves the player's string.txt
-             // (and so the folder).
-             requireWine(t);
-             const auto unixPath = [&](const std::string& windows) {
-                 return fs::path(firstLine(wineTool(t, "winepath", {"-u", windows})));
-             };
-             const auto variable = [&](const std::string& name) {
-                 return firstLine(wineTool(t, "cmd", {"/c", "echo %" + name + "%"}));
-             };
-             const std::string windowsDir = variable("LOCALAPPDATA") + "\\Programs\\Weihnachtsflug";
-             const std::string startMenu =
-                 variable("APPDATA") + "\\Microsoft\\Windows\\Start Menu\\Programs";
-             const fs::path dir = unixPath(windowsDir);
-             const fs::path shortcut = unixPath(startMenu + "\\Weihnachtsflug.lnk");
-             if (dir.empty() || shortcut.empty())
-                 throw Failure("no user folders in the Wine prefix");
-             if (fs::exists(dir)) throw Failure(dir.string() + " is there before the installation");
+         {kWineInstaller,
+          [](WindowTest& t) {
+              // The installer (GAME names it): silent, for this user alone,
+              // into the local programs folder, with a Start-menu entry and an
+              // entry among the installed apps. The game started as the
+              // shortcut starts it plays to F3, which writes string.txt into
+              // its folder. The silent uninstaller removes every file, the
+              // shortcut and the entry, and leaves the player's string.txt
+              // (and so the folder).
+              requireWine(t);
+              const auto unixPath = [&](const std::string& windows) {
+                  return fs::path(firstLine(wineTool(t, "winepath", {"-u", windows})));
+              };
+              const auto variable = [&](const std::string& name) {
+                  return firstLine(wineTool(t, "cmd", {"/c", "echo %" + name + "%"}));
+              };
+              const std::string windowsDir =
+                  variable("LOCALAPPDATA") + "\\Programs\\Weihnachtsflug";
+              const std::string startMenu =
+                  variable("APPDATA") + "\\Microsoft\\Windows\\Start Menu\\Programs";
+              const fs::path dir = unixPath(windowsDir);
+              const fs::path shortcut = unixPath(startMenu + "\\Weihnachtsflug.lnk");
+              if (dir.empty() || shortcut.empty())
+                  throw Failure("no user folders in the Wine prefix");
+              if (fs::exists(dir))
+                  throw Failure(dir.string() + " is there before the installation");
 
-             auto started = std::chrono::steady_clock::now();
-             const Ran installed = t.run(t.command(t.gamePath(), {"/S"}), 120);
-             const long long installMs = msSince(started);
-             if (installed.exitCode != 0)
-                 throw Failure("the installer ended with " + std::to_string(installed.exitCode));
-             const std::string files = joined(filesBelow(dir));
-             const std::string expected =
-                 "LICENSE.txt README.txt licenses/GPL-2.txt licenses/Liberation-Fonts.txt "
-                 "licenses/SDL2.txt uninstall.exe weihnachtsflug.exe";
-             if (files != expected) throw Failure("installed: " + files);
-             if (!fs::is_regular_file(shortcut)) throw Failure("no shortcut in the Start menu");
+              auto started = std::chrono::steady_clock::now();
+              const Ran installed = t.run(t.command(t.gamePath(), {"/S"}), 120);
+              const long long installMs = msSince(started);
+              if (installed.exitCode != 0)
+                  throw Failure("the installer ended with " + std::to_string(installed.exitCode));
+              const std::string files = joined(filesBelow(dir));
+              const std::string expected =
+                  "LICENSE.txt README.txt licenses/GPL-2.txt licenses/Liberation-Fonts.txt "
+                  "licenses/SDL2.txt uninstall.exe weihnachtsflug.exe";
+              if (files != expected) throw Failure("installed: " + files);
+              if (!fs::is_regular_file(shortcut)) throw Failure("no shortcut in the Start menu");
 
-             // The shortcut names the game, its folder as the working
-             // folder, and the game's icon.
-             std::string target, folder;
-             const std::vector<std::string> paths = shortcutPaths(readFile(shortcut));
-             for (const std::string& p : paths) {
-                 const bool program = lower(p).ends_with(".exe");
-                 std::string& slot = program ? target : folder;
-                 if (slot.empty()) slot = p;
-             }
-             if (lower(target) != lower(windowsDir + "\\weihnachtsflug.exe"))
-                 throw Failure("the shortcut starts '" + target + "': " + joined(paths));
-             if (lower(folder) != lower(windowsDir))
-                 throw Failure("the shortcut starts the game in '" + folder +
-                               "': " + joined(paths));
+              // The shortcut names the game, its folder as the working
+              // folder, and the game's icon.
+              std::string target, folder;
+              const std::vector<std::string> paths = shortcutPaths(readFile(shortcut));
+              for (const std::string& p : paths) {
+                  const bool program = lower(p).ends_with(".exe");
+                  std::string& slot = program ? target : folder;
+                  if (slot.empty()) slot = p;
+              }
+              if (lower(target) != lower(windowsDir + "\\weihnachtsflug.exe"))
+                  throw Failure("the shortcut starts '" + target + "': " + joined(paths));
+              if (lower(folder) != lower(windowsDir))
+                  throw Failure("the shortcut starts the game in '" + folder +
+                                "': " + joined(paths));
 
-             // The entry among the installed apps.
-             std::smatch version;
-             const std::string readme = readFile(dir / "README.txt");
-             if (!std::regex_search(readme, version, std::regex("^Weihnachtsflug ([0-9.]+) ")))
-                 throw Failure("no version in README.txt");
-             const std::vector<std::pair<std::string, std::string>> entry{
-                 {"DisplayName", "Weihnachtsflug"},
-                 {"DisplayIcon", windowsDir + "\\weihnachtsflug.exe,0"},
-                 {"DisplayVersion", version[1].str()},
-                 {"Publisher", "Tovald Brennhag"},
-                 {"UninstallString", "\"" + windowsDir + "\\uninstall.exe\""},
-                 {"QuietUninstallString", "\"" + windowsDir + "\\uninstall.exe\" /S"},
-             };
-             for (const auto& [name, value] : entry) {
-                 const auto got = entryValue(t, name);
-                 if (got != value) {
-                     throw Failure("the entry's " + name + " is " +
-                                   (got ? "'" + *got + "'" : "missing") + ", not '" + value + "'");
-                 }
-             }
-             std::uintmax_t bytes = 0;
-             for (const std::string& f : filesBelow(dir))
-                 if (f != "uninstall.exe") bytes += fs::file_size(dir / f);
-             const long long kib = static_cast<long long>((bytes + 1023) / 1024);
-             const auto size = entryValue(t, "EstimatedSize");
-             const long long estimated = size ? std::stoll(*size, nullptr, 0) : -1;
-             if (estimated < kib - 8 || estimated > kib + 8) {
-                 throw Failure("EstimatedSize is " + std::to_string(estimated) +
-                               " KiB, the files are " + std::to_string(kib) + " KiB");
-             }
+              // The entry among the installed apps.
+              std::smatch version;
+              const std::string readme = readFile(dir / "README.txt");
+              if (!std::regex_search(readme, version, std::regex("^Weihnachtsflug ([0-9.]+) ")))
+                  throw Failure("no version in README.txt");
+              const std::vector<std::pair<std::string, std::string>> entry{
+                  {"DisplayName", "Weihnachtsflug"},
+                  {"DisplayIcon", windowsDir + "\\weihnachtsflug.exe,0"},
+                  {"DisplayVersion", version[1].str()},
+                  {"Publisher", "Tovald Brennhag"},
+                  {"UninstallString", "\"" + windowsDir + "\\uninstall.exe\""},
+                  {"QuietUninstallString", "\"" + windowsDir + "\\uninstall.exe\" /S"},
+              };
+              for (const auto& [name, value] : entry) {
+                  const auto got = entryValue(t, name);
+                  if (got != value) {
+                      throw Failure("the entry's " + name + " is " +
+                                    (got ? "'" + *got + "'" : "missing") + ", not '" + value + "'");
+                  }
+              }
+              std::uintmax_t bytes = 0;
+              for (const std::string& f : filesBelow(dir))
+                  if (f != "uninstall.exe") bytes += fs::file_size(dir / f);
+              const long long kib = static_cast<long long>((bytes + 1023) / 1024);
+              const auto size = entryValue(t, "EstimatedSize");
+              const long long estimated = size ? std::stoll(*size, nullptr, 0) : -1;
+              if (estimated < kib - 8 || estimated > kib + 8) {
+                  throw Failure("EstimatedSize is " + std::to_string(estimated) +
+                                " KiB, the files are " + std::to_string(kib) + " KiB");
+              }
 
-             // The game as the shortcut starts it (its program, in its
-             // folder), played to F3.
-             t.startIn(target, unixPath(folder));
-             t.waitForIntro();
-             t.desk.tap("Return");
-             const Window w = t.waitForMain();
-             t.expectShows(w, WindowTest::startScene(), "the start scene");
-             t.desk.tap("F3");
-             const fs::path written = dir / std::string(texts::kSymbolFile);
-             t.waitForFile(written, 96, 10, "string.txt in the game's folder");
-             t.expectDeal(written, false);
-             const std::string deal = readFile(written);
-             t.close(w);
-             t.expectExitZero(10);
+              // The game as the shortcut starts it (its program, in its
+              // folder), played to F3.
+              t.startIn(target, unixPath(folder));
+              t.waitForIntro();
+              t.desk.tap("Return");
+              const Window w = t.waitForMain();
+              t.expectShows(w, WindowTest::startScene(), "the start scene");
+              t.desk.tap("F3");
+              const fs::path written = dir / std::string(texts::kSymbolFile);
+              t.waitForFile(written, 96, 10, "string.txt in the game's folder");
+              t.expectDeal(written, false);
+              const std::string deal = readFile(written);
+              t.close(w);
+              t.expectExitZero(10);
 
-             // Uninstalled silently: the uninstaller goes on from a copy of
-             // itself, so its end shows in what it removes.
-             started = std::chrono::steady_clock::now();
-             const Ran uninstalled = t.run(t.command((dir / "uninstall.exe").string(), {"/S"}));
-             if (uninstalled.exitCode != 0) {
-                 throw Failure("the uninstaller ended with " +
-                               std::to_string(uninstalled.exitCode));
-             }
-             harness::waitFor(
-                 "the uninstaller to remove everything but string.txt", 30,
-                 [&]() -> Seen {
-                     std::vector<std::string> left;
-                     for (const auto& e : fs::recursive_directory_iterator(dir))
-                         left.push_back(fs::relative(e.path(), dir).string());
-                     std::sort(left.begin(), left.end());
-                     if (left != std::vector<std::string>{std::string(texts::kSymbolFile)})
-                         return "left: " + joined(left);
-                     if (fs::exists(shortcut)) return "the shortcut stays";
-                     if (entryValue(t, "DisplayName")) return "the entry stays";
-                     return harness::fine();
-                 },
-                 nullptr, 200);
-             const long long uninstallMs = msSince(started);
-             if (readFile(written) != deal) throw Failure("the uninstaller changed string.txt");
-             if (t.run(t.command("reg", {"query", kUninstallKey})).exitCode == 0)
-                 throw Failure("the entry among the installed apps stays");
-             std::printf("installer %ju bytes: installed in %lld ms, uninstalled in %lld ms\n",
-                         static_cast<std::uintmax_t>(fs::file_size(t.gamePath())), installMs,
-                         uninstallMs);
-             fs::remove_all(dir);
-         }},
+              // Uninstalled silently: the uninstaller goes on from a copy of
+              // itself, so its end shows in what it removes.
+              started = std::chrono::steady_clock::now();
+              const Ran uninstalled = t.run(t.command((dir / "uninstall.exe").string(), {"/S"}));
+              if (uninstalled.exitCode != 0) {
+                  throw Failure("the uninstaller ended with " +
+                                std::to_string(uninstalled.exitCode));
+              }
+              harness::waitFor(
+                  "the uninstaller to remove everything but string.txt", 30,
+                  [&]() -> Seen {
+                      std::vector<std::string> left;
+                      for (const auto& e : fs::recursive_directory_iterator(dir))
+                          left.push_back(fs::relative(e.path(), dir).string());
+                      std::sort(left.begin(), left.end());
+                      if (left != std::vector<std::string>{std::string(texts::kSymbolFile)})
+                          return "left: " + joined(left);
+                      if (fs::exists(shortcut)) return "the shortcut stays";
+                      if (entryValue(t, "DisplayName")) return "the entry stays";
+                      return harness::fine();
+                  },
+                  nullptr, 200);
+              const long long uninstallMs = msSince(started);
+              if (readFile(written) != deal) throw Failure("the uninstaller changed string.txt");
+              if (t.run(t.command("reg", {"query", kUninstallKey})).exitCode == 0)
+                  throw Failure("the entry among the installed apps stays");
+              std::printf("installer %ju bytes: installed in %lld ms, uninstalled in %lld ms\n",
+                          static_cast<std::uintmax_t>(fs::file_size(t.gamePath())), installMs,
+                          uninstallMs);
+              fs::remove_all(dir);
+          }}},
     };
     return all;
 }

@@ -86,14 +86,29 @@ class BusyMachine {
     std::vector<std::thread> loops_;
 };
 
+// A case of a window test: the desktops it holds on and how ctest runs it
+// (`on`, as --list prints it after the case's name), and what it does.
+// The desktops: bare (an X server alone), openbox (with a window manager),
+// wine (the Windows game under Wine), weston (Wayland) and none (no display
+// at all). How it runs: "serial" (alone on the machine), "timeout=S",
+// "env=VAR=VALUE", "game=NAME" (cmake/WindowCases.cmake registers them).
+template <class Test>
+struct Scenario {
+    std::string on;
+    std::function<void(Test&)> run;
+};
+template <class Test>
+using Scenarios = std::map<std::string, Scenario<Test>>;
+
 // The program entry: runs the case named on the command line with a `Test`
 // made from (CASE, GAME, OUTPUT-DIR); on a failure prints it, the game's
 // state and output, and `where(test)` (the display it ran on).
 template <class Test>
-int runCase(int argc, char** argv, const std::map<std::string, std::function<void(Test&)>>& cases,
+int runCase(int argc, char** argv, const Scenarios<Test>& cases,
             const std::function<std::string(Test*)>& where) {
     if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const auto& entry : cases) std::printf("%s\n", entry.first.c_str());
+        for (const auto& [name, scenario] : cases)
+            std::printf("%s %s\n", name.c_str(), scenario.on.c_str());
         return 0;
     }
     if (argc != 4) {
@@ -109,7 +124,7 @@ int runCase(int argc, char** argv, const std::map<std::string, std::function<voi
     std::unique_ptr<Test> test;
     try {
         test = std::make_unique<Test>(name, argv[2], argv[3]);
-        found->second(*test);
+        found->second.run(*test);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "FAIL (%s): %s\n", name.c_str(), failure.what());
         if (test && test->game) {
