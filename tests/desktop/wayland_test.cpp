@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "../support/desktop.h"
+#include "../support/driver.h"
 #include "../support/frames.h"
 #include "../support/game_run.h"
 #include "../support/weston.h"
@@ -67,16 +68,58 @@ const Box kLandingBox{"the landing box", std::string(texts::kLanding), false};
 const Box kErrorBox{"the error box", texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)),
                     true};
 
-class WaylandTest : public harness::GameRun {
+const Box& boxOf(harness::GameBox box) {
+    switch (box) {
+        case harness::GameBox::Intro:
+            return kIntroBox;
+        case harness::GameBox::Landing:
+            return kLandingBox;
+        case harness::GameBox::Error:
+            break;
+    }
+    return kErrorBox;
+}
+
+class WaylandTest : public harness::DrivenRun {
   public:
-    using GameRun::GameRun;
+    using DrivenRun::DrivenRun;
 
     harness::Desktop desk;
     harness::Weston weston{desk};
     const int scale = weston.scale();
     Rect client;  // the game window's client area on the screen, once seen
 
-    void start(const std::vector<std::string>& environment = {}) {
+    // The game's windows found on Weston's output by what they show; the
+    // keys through XTEST to Weston's X window.
+    class WestonDriver : public harness::Driver {
+      public:
+        explicit WestonDriver(WaylandTest& t) : t_(t) {}
+
+        void press(std::string_view key) override { t_.desk.press(key); }
+        void release(std::string_view key) override { t_.desk.release(key); }
+        void tap(std::string_view key) override { t_.desk.tap(key); }
+        void type(const std::vector<std::string>& keys) override { t_.desk.type(keys); }
+        void waitForBox(harness::GameBox box, double seconds) override {
+            t_.waitForBox(boxOf(box), seconds);
+        }
+        void waitForBoxGone(harness::GameBox box) override { t_.waitForBoxGone(boxOf(box)); }
+        bool boxShown(harness::GameBox box) override {
+            return t_.weston.find(t_.boxPicture(boxOf(box)).face).has_value();
+        }
+        void waitForWindow(const scene::Components& screen, const std::string& what) override {
+            t_.waitForScene(screen, what);
+        }
+        Frames frames() override { return Frames(kWidth, kHeight, t_.weston.pointerOn(t_.client)); }
+        PixelBuffer lookAtWindow() override { return t_.weston.lookAt(t_.client); }
+        void closeWindow() override { t_.weston.clickCloseButton(t_.client); }
+
+      private:
+        WaylandTest& t_;
+    };
+    WestonDriver driven{*this};
+    harness::Driver& driver() override { return driven; }
+
+    void start(const std::vector<std::string>& environment = {}) override {
         launch({gamePath()}, cwd(), environment);
     }
 
@@ -137,66 +180,19 @@ class WaylandTest : public harness::GameRun {
         if (first) seededTo = std::time(nullptr);
     }
 
-    // Waits until the window, where it was seen, shows one of `frames` that
-    // `wanted` accepts; returns its index.
-    std::size_t waitForFrame(const Frames& frames, const std::string& what, double seconds,
-                             const std::function<Seen(std::size_t)>& wanted = nullptr,
-                             const std::function<void()>& besides = nullptr) {
-        PixelBuffer last;
-        std::size_t found = 0;
-        try {
-            harness::waitFor(
-                what, seconds,
-                [&]() -> Seen {
-                    if (besides) besides();
-                    last = weston.lookAt(client);
-                    const std::optional<std::size_t> i = frames.find(last);
-                    if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
-                    found = *i;
-                    return wanted ? wanted(*i) : harness::fine();
-                },
-                game.get());
-        } catch (const Failure& failure) {
-            const std::size_t near = frames.nearest(last);
-            throw Failure(std::string(failure.what()) + "; the nearest frame is " +
-                          frames.name(near) + "; " + keep(what, last, frames.picture(near)));
-        }
-        return found;
-    }
-
     // Fails unless the game still runs.
     void expectAlive(const std::string& when) {
         if (!game->running()) throw Failure(when + ": " + game->state());
     }
 
-    // Left at once, then `keys` typed in the pause of the fifteenth error,
-    // which ends in the landing box.
-    void typeInLastPause(const std::vector<std::string>& keys) {
-        const Frames pauses = harness::offTrackPauses(kWidth, kHeight, weston.pointerOn(client));
-        const PixelBuffer landing = boxPicture(kLandingBox).face;
-        desk.tap("Left");
-        waitForFrame(
-            pauses, "the pause of the fifteenth error", 40,
-            [&](std::size_t i) -> Seen {
-                if (i == 14) return harness::fine();
-                return pauses.name(i);
-            },
-            [&] {
-                if (weston.find(landing)) {
-                    throw Failure("the landing box came before the last pause");
-                }
-            });
-        desk.type(keys);
-    }
-
     static constexpr int kWidth = scene::Form::kWidth;
     static constexpr int kHeight = scene::Form::kHeight;
 
-  private:
     harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {
         return harness::boxPicture(box.text, box.error, weston.logicalWidth(), pressed);
     }
 
+  private:
     void expectFound(std::string_view what, double seconds, const PixelBuffer& expected, Rect& at) {
         PixelBuffer last;
         try {
@@ -217,16 +213,6 @@ class WaylandTest : public harness::GameRun {
         }
     }
 };
-
-// Starts the game and closes the introduction box with Enter: the window
-// shows the start scene.
-void startPlaying(WaylandTest& t) {
-    t.start();
-    t.waitForBox(kIntroBox, 10);
-    t.desk.tap("Return");
-    t.waitForBoxGone(kIntroBox);
-    t.waitForScene(Play().now(), "the start scene");
-}
 
 // Each message box closed in one of the ways a player closes it: the game
 // lives on through the box's close animation, and its window has the
@@ -401,7 +387,7 @@ harness::Scenarios<WaylandTest> cases() {
               // On an output scaled 200 %, every pixel of the scene is a square
               // of 2 x 2 screen pixels, and the scene is the start scene.
               if (t.scale != 2) throw Failure("run with WF_WESTON_SCALE=2");
-              startPlaying(t);
+              t.startPlaying();
               t.weston.clickCloseButton(t.client);
               t.expectExitZero(10);
           }}},
@@ -433,32 +419,6 @@ harness::Scenarios<WaylandTest> cases() {
                   throw Failure("the game took " + std::to_string(took) + " ms to give up");
               }
           }}},
-        {"shift-held",
-         {kWeston,
-          [](WaylandTest& t) {
-              // Shift pressed in the pause of the fifteenth error and held
-              // while Enter closes the landing box: its press was the box's.
-              // The game's window gets the keyboard back with Shift down, which
-              // SDL presses there itself; that press is nobody's, so F2 after
-              // Shift's release is a first key: the help replay.
-              startPlaying(t);
-              t.typeInLastPause({});
-              t.desk.press("Shift_L");
-              t.waitForBox(kLandingBox, 10);
-              t.desk.tap("Return");
-              t.waitForBoxGone(kLandingBox);
-              Play flight;
-              flight.press(vk::Left, 60000);
-              t.waitForScene(flight.now(), "the tree with its baubles covered");
-              t.desk.release("Shift_L");
-              t.desk.tap("F2");
-              const Frames replay =
-                  harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
-                                        t.seededTo + 1, t.weston.pointerOn(t.client));
-              t.waitForFrame(replay, "the help replay after the landing box", 8);
-              t.weston.clickCloseButton(t.client);
-              t.expectExitZero(40);
-          }}},
         {"space-held-into-box",
          {kWeston,
           [](WaylandTest& t) {
@@ -468,7 +428,7 @@ harness::Scenarios<WaylandTest> cases() {
               // player's, so the box stays open; F2 typed meanwhile is the
               // box's, not a help. The real release comes to the box and
               // closes it.
-              startPlaying(t);
+              t.startPlaying();
               t.typeInLastPause({});
               // The box shows its OK button pressed while the space bar is down.
               t.desk.press("space");
@@ -548,24 +508,8 @@ harness::Scenarios<WaylandTest> cases() {
               t.weston.clickCloseButton(t.client);
               t.expectExitZero(10);
           }}},
-        {"enter-f2-in-last-pause",
-         {kWeston,
-          [](WaylandTest& t) {
-              // Enter and F2 typed in the pause before the landing box: the
-              // box takes Enter, which closes it, and the game gets F2, which
-              // starts the help replay of the deal.
-              startPlaying(t);
-              t.typeInLastPause({"Return", "F2"});
-              // The deal is the start second's: the replay of each second
-              // the game may have started in.
-              const Frames replay =
-                  harness::replayFrames(WaylandTest::kWidth, WaylandTest::kHeight, t.seededFrom - 1,
-                                        t.seededTo + 1, t.weston.pointerOn(t.client));
-              t.waitForFrame(replay, "the help replay after the landing box", 8);
-              t.weston.clickCloseButton(t.client);
-              t.expectExitZero(40);
-          }}},
     };
+    all.merge(harness::sharedOn<WaylandTest>({"weston"}));
     for (const Box* box : {&kIntroBox, &kLandingBox, &kErrorBox}) {
         const std::string name = box == &kIntroBox     ? "intro"
                                  : box == &kLandingBox ? "landing"

@@ -459,7 +459,7 @@ const Cases& cases() {
               // key of the two-key entry it would make the next F3 a second
               // key, which writes nothing.
               const Window w = t.startPlaying();
-              t.lastPause(w, {"Left"});
+              t.typeInLastPause({"Left"});
               t.waitForBox(kBox, 10);
               t.desk.tap("Return");
               t.desk.waitForGone(kBox, 10, t.game.get());
@@ -480,25 +480,9 @@ const Cases& cases() {
               // landing box as it opens: it never shows, and the tree follows.
               const Window w = t.startPlaying();
               const auto flight = t.offTrack(w);
-              t.lastPause(w, {"Return"});
+              t.typeInLastPause({"Return"});
               const PixelBuffer tree = t.draw(w, flight.play->now());
               expectTreeWithoutBox(t, w, tree);
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
-        {"enter-f2",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Enter then F2 typed in the pause of the fifteenth error: the box
-              // takes the waiting keys up to Enter, which closes it, and the
-              // game gets F2: the help replay of the deal.
-              const Window w = t.startPlaying();
-              t.lastPause(w, {"Return", "F2"});
-              const auto [replay, after] = t.helpAfterLanding(w);
-              t.waitForFrame(w, replay, "the help replay after the landing box", 5, nullptr, [&] {
-                  if (t.desk.find(kBox)) throw Failure("the landing box showed");
-              });
-              t.waitForFrame(w, after, "the tree after the replay, one help counted", 30);
               t.close(w);
               t.expectExitZero(10);
           }}},
@@ -521,6 +505,7 @@ const Cases& cases() {
               };
               type("Return");
               const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
+              t.x.main = w;  // the window the help's frames are drawn for
               t.seededTo = std::time(nullptr);
               std::this_thread::sleep_for(harness::Ms(300));  // the player sees the window
               t.desk.tap("Left");
@@ -528,7 +513,7 @@ const Cases& cases() {
               std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
               type("Return");
               t.desk.waitForGone(kBox, 10, t.game.get());
-              expectHelpAfterBox(t, w, t.helpAfterLanding(w));
+              expectHelpAfterBox(t, w, t.helpAfterLanding());
           }}},
         {"box-space-held",
          {kXAndWine,
@@ -539,7 +524,7 @@ const Cases& cases() {
               // meanwhile is the box's, not a help. The real release closes it.
               const Window w = t.startPlaying();
               const auto flight = t.offTrack(w);
-              t.lastPause(w, {});
+              t.typeInLastPause({});
               t.desk.press("space");
               t.waitForBox(kBox, 10);
               t.desk.tap("F2");
@@ -570,32 +555,13 @@ const Cases& cases() {
               // comes to the box closes it. The keys are the game's again: F2
               // is the help.
               const Window w = t.startPlaying();
-              const WindowTest::Help help = t.helpAfterLanding(w);
-              t.lastPause(w, {});
+              const WindowTest::Help help = t.helpAfterLanding();
+              t.typeInLastPause({});
               t.desk.press("space");
               t.waitForBox(kBox, 10);
               t.desk.release("space");
               t.desk.waitForGone(kBox, 10, t.game.get());
               expectFocus(t, w);
-              expectHelpAfterBox(t, w, help);
-          }}},
-        {"shift-held",
-         {kX,
-          [](WindowTest& t) {
-              // Shift pressed in the pause of the fifteenth error and held while
-              // Enter closes the landing box: its press was the box's. The
-              // game's window that gets the keyboard back is pressed nothing
-              // (SDL makes up a press of a held modifier there), so F2 after
-              // Shift's release is a first key: the help replay.
-              const Window w = t.startPlaying();
-              const WindowTest::Help help = t.helpAfterLanding(w);
-              t.lastPause(w, {});
-              t.desk.press("Shift_L");
-              t.waitForBox(kBox, 10);
-              t.desk.tap("Return");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              expectFocus(t, w);
-              t.desk.release("Shift_L");
               expectHelpAfterBox(t, w, help);
           }}},
         {"enter-held",
@@ -611,7 +577,7 @@ const Cases& cases() {
               // repeats been lost, the first F2 would show the replay.
               const Window w = t.startPlaying();
               const auto flight = t.offTrack(w);
-              const Frames help = t.helpAfterLanding(w).replay;
+              const Frames help = t.helpAfterLanding().replay;
               const PixelBuffer tree = t.draw(w, flight.play->now());
               const auto [delay, interval] = t.desk.repeatRate();
               t.desk.setRepeatRate(delay, 200);
@@ -625,7 +591,7 @@ const Cases& cases() {
                       }
                   }
               } restore{t.desk, delay, interval};
-              t.lastPause(w, {});
+              t.typeInLastPause({});
               const Window keys = t.desk.keyWindow();
               if (keys == 0) throw Failure("no window of the game's takes keys");
               harness::KeyPresses presses(keys);
@@ -730,6 +696,8 @@ const Cases& allCases() {
         Cases merged = cases();
         merged.insert(wineCases().begin(), wineCases().end());
         merged.insert(stressCases().begin(), stressCases().end());
+        const Cases shared = harness::sharedOn<WindowTest>({"bare", "openbox", "wine", "none"});
+        merged.insert(shared.begin(), shared.end());
         return merged;
     }();
     return all;

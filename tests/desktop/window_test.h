@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "../support/desktop.h"
+#include "../support/driver.h"
 #include "../support/frames.h"
 #include "../support/game_run.h"
 #include "scene/keys.h"
@@ -75,14 +76,58 @@ struct Ran {
     std::string output;
 };
 
-class WindowTest : public harness::GameRun {
+class WindowTest : public harness::DrivenRun {
   public:
     WindowTest(std::string name, std::string game, std::string output)
-        : GameRun(std::move(name), std::move(game), std::move(output)),
+        : DrivenRun(std::move(name), std::move(game), std::move(output)),
           wine(wineFromEnvironment()) {}
 
     harness::Desktop desk;
     const std::optional<Wine> wine;
+
+    // The game's windows found by caption on the X server; the keys through XTEST.
+    class XDriver : public harness::Driver {
+      public:
+        explicit XDriver(WindowTest& t) : t_(t) {}
+        Window main = 0;  // the game's window, once shown
+
+        void press(std::string_view key) override { t_.desk.press(key); }
+        void release(std::string_view key) override { t_.desk.release(key); }
+        void tap(std::string_view key) override { t_.desk.tap(key); }
+        void type(const std::vector<std::string>& keys) override { t_.desk.type(keys); }
+        void waitForBox(harness::GameBox box, double seconds) override {
+            t_.waitForBox(caption(box), seconds);
+        }
+        void waitForBoxGone(harness::GameBox box) override {
+            t_.desk.waitForGone(caption(box), 10, t_.game.get());
+        }
+        bool boxShown(harness::GameBox box) override {
+            return t_.desk.find(caption(box)).has_value();
+        }
+        void waitForWindow(const scene::Components& screen, const std::string& what) override {
+            if (main == 0) {
+                main = t_.waitForMain();
+            } else {
+                t_.waitForKeyboard(main, "the game's window");
+            }
+            t_.expectShows(main, screen, what);
+        }
+        Frames frames() override {
+            const Rect area = t_.desk.client(main);
+            return Frames(area.w, area.h);
+        }
+        PixelBuffer lookAtWindow() override { return t_.desk.lookAt(main); }
+        Seen windowSettled() override { return t_.offScreen(main); }
+        void closeWindow() override { t_.close(main); }
+
+      private:
+        static const std::string& caption(harness::GameBox box) {
+            return box == harness::GameBox::Error ? kErrorBox : kBox;
+        }
+        WindowTest& t_;
+    };
+    XDriver x{*this};
+    harness::Driver& driver() override { return x; }
 
     // The command that runs the Windows program `program` under Wine, or
     // the program itself natively.
@@ -115,11 +160,11 @@ class WindowTest : public harness::GameRun {
 
     // Wine's first start on a display brings up its services: the game's
     // first window may take a while.
-    double firstWindowSeconds() const { return wine ? 90 : 10; }
+    double firstWindowSeconds() const override { return wine ? 90 : 10; }
 
     // The game seeds its deal as the introduction box closes, after its
     // start and before its window shows (waitForMain).
-    void start(const std::vector<std::string>& environment = {}) {
+    void start(const std::vector<std::string>& environment = {}) override {
         startIn(gamePath(), cwd(), environment);
     }
     // The game `program` started in `directory`, as a shortcut starts it.
@@ -173,12 +218,8 @@ class WindowTest : public harness::GameRun {
     // Starts the game, closes the introduction with Enter and waits for the
     // start scene in the game's window, with the pointer over it.
     Window startPlaying() {
-        start();
-        waitForIntro();
-        desk.tap("Return");
-        const Window w = waitForMain();
-        expectShows(w, startScene(), "the start scene");
-        return w;
+        DrivenRun::startPlaying();
+        return x.main;
     }
 
     // The picture the renderer draws for `screen` in the window's client area now.
@@ -243,6 +284,7 @@ class WindowTest : public harness::GameRun {
     }
 
   public:
+    using DrivenRun::waitForFrame;
     // Waits until the window shows one of `frames` that `wanted` accepts;
     // returns its index and the moments around the look.
     struct Found {
@@ -354,23 +396,6 @@ class WindowTest : public harness::GameRun {
         return {std::move(play), std::move(pauses)};
     }
 
-    // Left at once, then `key` typed in the pause of the fifteenth error,
-    // which ends in the landing box.
-    void lastPause(Window w, const std::vector<std::string>& keys) {
-        const OffTrack flight = offTrack(w);
-        desk.tap("Left");
-        waitForFrame(
-            w, flight.pauses, "the pause of the fifteenth error", 40,
-            [&](std::size_t i) -> Seen {
-                if (i == 14) return harness::fine();
-                return flight.pauses.name(i);
-            },
-            [&] {
-                if (desk.find(kBox)) throw Failure("the landing box came before the last pause");
-            });
-        desk.type(keys);
-    }
-
     // What F3 wrote (read from `file`) is the deal the game made from the
     // second it started: 32 lines ended by CR LF, the 32 symbols, each once;
     // and, when the game's folder is its own, nothing else was left there.
@@ -399,32 +424,6 @@ class WindowTest : public harness::GameRun {
                 others += " " + entry.path().filename().string();
         }
         if (!others.empty()) throw Failure("beside " + file.string() + ":" + others);
-    }
-
-    // F2 after the landing: the frames of its help replay and the tree after
-    // it. The deal is the start second's: the replay of each second the game
-    // may have started in.
-    struct Help {
-        Frames replay;
-        Frames after;
-    };
-    Help helpAfterLanding(Window w) {
-        const Rect area = desk.client(w);
-        Help help{Frames(area.w, area.h), Frames(area.w, area.h)};
-        for (std::int64_t seed = seededFrom - 1; seed <= seededTo + 1; ++seed) {
-            Play play(seed);
-            play.press(vk::Left, 60000);
-            const std::size_t before = play.pauses().size();
-            play.press(vk::F2);
-            for (std::size_t i = before; i < play.pauses().size(); ++i) {
-                help.replay.add("pair " + std::to_string(i - before + 1) +
-                                    " of the replay of second " + std::to_string(seed),
-                                draw(area.w, area.h, play.pauses()[i].components));
-            }
-            help.after.add("the tree after the replay of second " + std::to_string(seed),
-                           draw(area.w, area.h, play.now()));
-        }
-        return help;
     }
 
   private:

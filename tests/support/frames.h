@@ -91,6 +91,9 @@ class Frames {
         : width_(width), height_(height), ignore_(std::move(ignore)) {}
     void add(std::string name, const scene::PixelBuffer& picture);
     std::size_t size() const { return names_.size(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<scene::Rect>& ignore() const { return ignore_; }
     const std::string& name(std::size_t i) const { return names_[i]; }
     scene::PixelBuffer picture(std::size_t i) const;
     // The frame the look shows exactly, if any.

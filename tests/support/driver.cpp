@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "driver.h"
+
+#include "scene/keys.h"
+
+namespace harness {
+
+void DrivenRun::startPlaying() {
+    start();
+    driver().waitForBox(GameBox::Intro, firstWindowSeconds());
+    driver().tap("Return");
+    driver().waitForBoxGone(GameBox::Intro);
+    driver().waitForWindow(Play().now(), "the start scene");
+}
+
+void DrivenRun::typeInLastPause(const std::vector<std::string>& keys) {
+    const Frames shape = driver().frames();
+    const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+    driver().tap("Left");
+    waitForFrame(
+        pauses, "the pause of the fifteenth error", 40,
+        [&](std::size_t i) -> Seen {
+            if (i == 14) return fine();
+            return pauses.name(i);
+        },
+        [&] {
+            if (driver().boxShown(GameBox::Landing))
+                throw Failure("the landing box came before the last pause");
+        });
+    driver().type(keys);
+}
+
+DrivenRun::Help DrivenRun::helpAfterLanding() {
+    const Frames shape = driver().frames();
+    Painter painter(shape.width(), shape.height());
+    Help help{shape, shape};
+    for (std::int64_t seed = seededFrom - 1; seed <= seededTo + 1; ++seed) {
+        Play play(seed);
+        play.press(scene::vk::Left, 60000);
+        const std::size_t before = play.pauses().size();
+        play.press(scene::vk::F2);
+        for (std::size_t i = before; i < play.pauses().size(); ++i) {
+            help.replay.add("pair " + std::to_string(i - before + 1) + " of the replay of second " +
+                                std::to_string(seed),
+                            painter.paint(play.pauses()[i].components));
+        }
+        help.after.add("the tree after the replay of second " + std::to_string(seed),
+                       painter.paint(play.now()));
+    }
+    return help;
+}
+
+std::size_t DrivenRun::waitForFrame(const Frames& frames, const std::string& what, double seconds,
+                                    const std::function<Seen(std::size_t)>& wanted,
+                                    const std::function<void()>& besides) {
+    if (frames.size() == 0) throw Failure("no frames to wait for " + what);
+    scene::PixelBuffer last;
+    std::size_t found = 0;
+    try {
+        waitFor(
+            what, seconds,
+            [&]() -> Seen {
+                if (besides) besides();
+                if (const Seen unsettled = driver().windowSettled()) return unsettled;
+                last = driver().lookAtWindow();
+                const std::optional<std::size_t> i = frames.find(last);
+                if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
+                found = *i;
+                return wanted ? wanted(*i) : fine();
+            },
+            game.get());
+    } catch (const Failure& failure) {
+        const std::size_t near = frames.nearest(last);
+        throw Failure(std::string(failure.what()) + "; the nearest frame is " + frames.name(near) +
+                      "; " + keep(what, last, frames.picture(near), frames.ignore()));
+    }
+    return found;
+}
+
+}  // namespace harness

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One way to drive the real game on any desktop, for the scenarios that hold
+// on more than one: the keys as a keyboard sends them, the game's boxes and
+// window found and looked at, the window closed as a player closes it. The X
+// driver finds windows by caption (Wine's windows are X windows too); the
+// Weston driver finds them on the compositor's output by what they show.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop.h"
+#include "frames.h"
+#include "game_run.h"
+
+namespace harness {
+
+// The game's message boxes.
+enum class GameBox { Intro, Landing, Error };
+
+class Driver {
+  public:
+    virtual ~Driver() = default;
+
+    // Keys as a keyboard sends them; `key` is a keysym name ("Return", "F2").
+    virtual void press(std::string_view key) = 0;
+    virtual void release(std::string_view key) = 0;
+    virtual void tap(std::string_view key) = 0;
+    virtual void type(const std::vector<std::string>& keys) = 0;
+
+    // Waits for `box` to show with the keyboard on it, as a player sees it
+    // before typing into it.
+    virtual void waitForBox(GameBox box, double seconds) = 0;
+    virtual void waitForBoxGone(GameBox box) = 0;
+    virtual bool boxShown(GameBox box) = 0;
+    // Waits for the game's window to show `screen`, with the keyboard on it.
+    virtual void waitForWindow(const scene::Components& screen, const std::string& what) = 0;
+    // Empty frames of the game's window as it is now: its size in the game's
+    // pixels, and what a look at it leaves out (the pointer's arrow).
+    virtual Frames frames() = 0;
+    // What the window shows now, in the game's pixels; what it saw instead
+    // where a look cannot be trusted yet (a window still being placed).
+    virtual scene::PixelBuffer lookAtWindow() = 0;
+    virtual Seen windowSettled() { return fine(); }
+    // Asks the game's window to close as a player does.
+    virtual void closeWindow() = 0;
+};
+
+// A run of the game on a desktop, driven by `driver()`: the fixture of the
+// scenarios every desktop shares.
+class DrivenRun : public GameRun {
+  public:
+    using GameRun::GameRun;
+    virtual Driver& driver() = 0;
+
+    // Starts the game (the Linux one, or the Windows one under Wine).
+    virtual void start(const std::vector<std::string>& environment = {}) = 0;
+    // Wine's first start on a display brings up its services: the game's
+    // first window may take a while.
+    virtual double firstWindowSeconds() const { return 10; }
+    // The game started, the introduction closed with Enter: the start scene.
+    void startPlaying();
+    // Left at once, then `keys` typed in the pause of the fifteenth error,
+    // which ends in the landing box.
+    void typeInLastPause(const std::vector<std::string>& keys);
+    // The frames of the help replay after the landing (F2) and of the tree
+    // after it, for each second the game may have been seeded with.
+    struct Help {
+        Frames replay;
+        Frames after;
+    };
+    Help helpAfterLanding();
+    // Waits until the window shows one of `frames` that `wanted` accepts,
+    // running `besides` before each look; returns its index.
+    std::size_t waitForFrame(const Frames& frames, const std::string& what, double seconds,
+                             const std::function<Seen(std::size_t)>& wanted = nullptr,
+                             const std::function<void()>& besides = nullptr);
+};
+
+using Shared = Scenarios<DrivenRun>;
+// The scenarios written once for every desktop they hold on (tests/desktop/scenarios.cpp).
+const Shared& sharedScenarios();
+// Those of them that hold on one of `desktops`, for a program with the fixture `Test`.
+template <class Test>
+Scenarios<Test> sharedOn(const std::vector<std::string>& desktops) {
+    Scenarios<Test> out;
+    for (const auto& [name, scenario] : sharedScenarios()) {
+        const std::string on = " " + scenario.on + " ";
+        bool holds = false;
+        for (const std::string& d : desktops) holds |= on.find(" " + d + " ") != std::string::npos;
+        if (!holds) continue;
+        const auto run = scenario.run;
+        out[name] = {scenario.on, [run](Test& t) { run(t); }};
+    }
+    return out;
+}
+
+}  // namespace harness
