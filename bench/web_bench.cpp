@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ports.h"
 #include "game/game.h"
-#include "scene/ports.h"
 
 EM_JS(double, wf_bench_seconds, (), {
     var s = Number(new URLSearchParams(location.search).get('measure'));
@@ -49,9 +49,9 @@ double percentile(std::vector<double> v, double p) {
     return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
 }
 
-class Recorder final : public scene::FormHandlers {
+class Recorder final : public core::FormHandlers {
   public:
-    Recorder(scene::Form& form, scene::Platform& platform, double seconds)
+    Recorder(core::Form& form, core::Platform& platform, double seconds)
         : game_(form, platform), measureMs_(seconds * 1000) {}
 
     void FormCreate() override { game_.FormCreate(); }
@@ -66,7 +66,7 @@ class Recorder final : public scene::FormHandlers {
   private:
     void tick(int timer) {
         const double start = nowMs();
-        scene::Form& form = game_.Form1;
+        core::Form& form = game_.Form1;
         if (!running_ && form.Timer1().enabled && form.Timer2().enabled && form.Timer3().enabled) {
             running_ = true;
             runStart_ = start;
@@ -131,16 +131,16 @@ class Recorder final : public scene::FormHandlers {
 
 int main() {
     Recorder* recorder = nullptr;
-    scene::ProgramHooks hooks;
+    core::ProgramHooks hooks;
     hooks.pausing = [&](int) {
         if (recorder) recorder->pausing();
     };
     const double seconds = wf_bench_seconds();
-    return scene::runProgram(
-        [&](scene::Form& form, scene::Platform& platform) {
+    return core::runProgram(
+        [&](core::Form& form, core::Platform& platform) {
             auto made = std::make_unique<Recorder>(form, platform, seconds);
             recorder = made.get();
-            return std::unique_ptr<scene::FormHandlers>(std::move(made));
+            return std::unique_ptr<core::FormHandlers>(std::move(made));
         },
         hooks);
 }

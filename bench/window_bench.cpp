@@ -33,13 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ports.h"
 #include "game/game.h"
 #include "game/track_cells.h"
-#include "scene/ports.h"
 
 namespace {
 
-using scene::Time;
+using core::Time;
 using std::chrono::milliseconds;
 
 Time now() {
@@ -95,9 +95,9 @@ struct Pause {
     Time end{};
 };
 
-class Recorder final : public scene::FormHandlers {
+class Recorder final : public core::FormHandlers {
   public:
-    Recorder(scene::Form& form, scene::Platform& platform, Time runFor)
+    Recorder(core::Form& form, core::Platform& platform, Time runFor)
         : game_(form, platform), runFor_(runFor) {
         calls_.reserve(8192);
     }
@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
     // The program owns the recorder; it prints its figures in FormClose.
     Recorder* recorder = nullptr;
-    scene::ProgramHooks hooks;
+    core::ProgramHooks hooks;
     hooks.presented = [&](Time took, int rects) {
         if (recorder) recorder->presented(took, rects);
     };
@@ -399,11 +399,11 @@ int main(int argc, char** argv) {
         if (recorder) recorder->pausing();
     };
     if (!game::isTrackCell(14, 32)) std::printf("warning: the held position is off the track\n");
-    return scene::runProgram(
-        [&](scene::Form& form, scene::Platform& platform) {
+    return core::runProgram(
+        [&](core::Form& form, core::Platform& platform) {
             auto made = std::make_unique<Recorder>(form, platform, std::chrono::seconds(seconds));
             recorder = made.get();
-            return std::unique_ptr<scene::FormHandlers>(std::move(made));
+            return std::unique_ptr<core::FormHandlers>(std::move(made));
         },
         hooks);
 }

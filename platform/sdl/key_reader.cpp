@@ -17,7 +17,7 @@
 #include "platform/sdl/wayland.h"
 #endif
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 // The window system's own key event in `message`, if it tells SDL its keys.
@@ -152,4 +152,4 @@ KeyEvent KeyReader::player(bool down, unsigned code, std::uint16_t key) {
     return {repeat ? KeyEvent::Kind::Repeat : KeyEvent::Kind::Press, key, false};
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -16,13 +16,13 @@
 #ifdef _WIN32
 #include "platform/sdl/win32.h"
 #endif
-#include "scene/cp1252.h"
-#include "scene/pixel_buffer.h"
+#include "core/cp1252.h"
+#include "draw/pixel_buffer.h"
 #ifdef WF_WAYLAND
 #include "platform/sdl/wayland.h"
 #endif
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 class Box {
@@ -237,4 +237,4 @@ void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
     }
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

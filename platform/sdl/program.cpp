@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/form.h"
+#include "core/ports.h"
+#include "core/texts.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/show_deadline.h"
-#include "scene/form.h"
-#include "scene/ports.h"
-#include "scene/texts.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -21,7 +21,7 @@
 #include "platform/sdl/x11.h"
 #endif
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 #ifdef _WIN32
@@ -145,4 +145,4 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     return 0;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -20,9 +20,9 @@
 #include "platform/sdl/wayland.h"
 #endif
 
-#include "scene/replace_file.h"
+#include "platform/sdl/replace_file.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 // Where SDL does the waiting (everywhere but X11) it counts in whole
@@ -240,4 +240,4 @@ void SdlPlatform::showErrorText(std::string_view text) {
     openBox(text, programName_, BoxStyle{true});
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

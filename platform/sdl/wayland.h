@@ -3,7 +3,7 @@
 // What the SDL window needs to know of Wayland beyond SDL.
 #include <SDL.h>
 
-namespace scene {
+namespace platform::sdl {
 
 // Takes a window off a Wayland desktop for good, before SDL_DestroyWindow,
 // where SDL would leave a piece of it behind. Called by whoever destroys an
@@ -64,4 +64,4 @@ void pushHeldKeyRepeats();
 // key ends the watch for its press. Called for every SDL key event taken.
 bool madeUpOnEnter(const SDL_KeyboardEvent& key);
 
-}  // namespace scene
+}  // namespace platform::sdl

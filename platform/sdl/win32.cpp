@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 #include <windows.h>
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 HWND handleOf(SDL_Window* window) {
@@ -47,4 +47,4 @@ std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
     }
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 
 #include "platform/sdl/system_key.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // Makes a hidden `window` a dialog as Windows' own message boxes are: a
 // title bar with the close button only, and, where `owner` is given, owned
@@ -21,4 +21,4 @@ void markAsDialog(SDL_Window* window, SDL_Window* owner);
 // extended-key flag.
 std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message);
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 XErrorHandler previous = nullptr;
@@ -93,4 +93,4 @@ bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code) {
     return (static_cast<unsigned char>(e.xkeymap.key_vector[code / 8]) & (1U << (code % 8))) == 0;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 
 #include "platform/sdl/system_key.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // A guard against a race in SDL 2.26 on X11. While SDL waits for events it
 // wakes itself with a message sent, over a second connection to the X server,
@@ -40,4 +40,4 @@ std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message);
 // the X server's message of that moment (KeymapNotify) tells.
 bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code);
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -6,15 +6,15 @@
 #include <optional>
 #include <string_view>
 
-#include "scene/form.h"
-#include "scene/keys.h"
+#include "core/form.h"
+#include "core/keys.h"
 
-namespace scene {
+namespace platform::web {
 
 // The virtual-key code of a key event, from the browser's `code` (the key's
 // position, named after the US layout: "KeyA", "Digit1", "Numpad1", "F3") and
 // `key` (what the layout puts on it: "a", "A", "\xC3\xBC", "F3", "ArrowLeft"),
-// by the rule of scene/key_map.h that the desktop follows too. Called for
+// by the rule of core/key_map.h that the desktop follows too. Called for
 // every key-down event.
 std::uint16_t webVirtualKey(std::string_view code, std::string_view key);
 
@@ -33,4 +33,4 @@ enum class KeySet { Flight = 1, Baubles = 2 };
 // Called whenever the page is brought up to date with the window model.
 KeySet keySetOf(const Form& form);
 
-}  // namespace scene
+}  // namespace platform::web

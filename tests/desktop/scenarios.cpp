@@ -4,16 +4,16 @@
 // holds on: window_test runs those of X11 (bare, openbox) and Wine,
 // wayland_test those of Weston.
 #include "../support/driver.h"
-#include "scene/keys.h"
+#include "core/keys.h"
 
 namespace harness {
 
 namespace {
 
 // The tree after the landing box, its baubles covered.
-scene::Components landed() {
+core::Components landed() {
     Play flight;
-    flight.press(scene::vk::Left, 60000);
+    flight.press(core::vk::Left, 60000);
     return flight.now();
 }
 

@@ -31,20 +31,20 @@
 #include "../support/frames.h"
 #include "../support/game_run.h"
 #include "../support/weston.h"
-#include "scene/form.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
+#include "core/form.h"
+#include "core/keys.h"
+#include "core/texts.h"
 
 namespace {
 
+using draw::PixelBuffer;
+using draw::Rect;
 using harness::Failure;
 using harness::Frames;
 using harness::Play;
 using harness::Seen;
-using scene::PixelBuffer;
-using scene::Rect;
-namespace texts = scene::texts;
-namespace vk = scene::vk;
+namespace texts = core::texts;
+namespace vk = core::vk;
 namespace fs = std::filesystem;
 
 std::string str(const Rect& r) {
@@ -106,7 +106,7 @@ class WaylandTest : public harness::DrivenRun {
         bool boxShown(harness::GameBox box) override {
             return t_.weston.find(t_.boxPicture(boxOf(box)).face).has_value();
         }
-        void waitForWindow(const scene::Components& screen, const std::string& what) override {
+        void waitForWindow(const core::Components& screen, const std::string& what) override {
             t_.waitForScene(screen, what);
         }
         Frames frames() override { return Frames(kWidth, kHeight, t_.weston.pointerOn(t_.client)); }
@@ -170,7 +170,7 @@ class WaylandTest : public harness::DrivenRun {
 
     // Waits until the game's window shows `screen` exactly, wherever Weston
     // placed it; from then on `client` is where it is.
-    void waitForScene(const scene::Components& screen, const std::string& what,
+    void waitForScene(const core::Components& screen, const std::string& what,
                       double seconds = 10) {
         const PixelBuffer expected = harness::Painter(kWidth, kHeight).paint(screen);
         const bool first = client.empty();
@@ -185,8 +185,8 @@ class WaylandTest : public harness::DrivenRun {
         if (!game->running()) throw Failure(when + ": " + game->state());
     }
 
-    static constexpr int kWidth = scene::Form::kWidth;
-    static constexpr int kHeight = scene::Form::kHeight;
+    static constexpr int kWidth = core::Form::kWidth;
+    static constexpr int kHeight = core::Form::kHeight;
 
     harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {
         return harness::boxPicture(box.text, box.error, weston.logicalWidth(), pressed);

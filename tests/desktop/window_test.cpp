@@ -25,8 +25,8 @@ namespace {
 // Wine that is the Windows window's size with its frame.
 void expectPlacedWindow(WindowTest& t, Window w) {
     const Rect screen = t.desk.screen();
-    const Rect want{(screen.w - scene::Form::kWidth) / 2, (screen.h - scene::Form::kHeight) / 2,
-                    scene::Form::kWidth, scene::Form::kHeight};
+    const Rect want{(screen.w - core::Form::kWidth) / 2, (screen.h - core::Form::kHeight) / 2,
+                    core::Form::kWidth, core::Form::kHeight};
     if (t.wine && !t.desk.managed()) {
         // Under Wine the frame is Windows' own, which X does not show: the
         // client area is what it leaves of the 622 x 541, with edges of one
@@ -397,7 +397,7 @@ const Cases& cases() {
               }
               for (const std::string& k : keys)
                   play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-              const scene::Components win = play.now();
+              const core::Components win = play.now();
 
               const long long replayFrom = harness::nowMs();
               t.desk.tap("F2");

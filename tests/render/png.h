@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/pixel_buffer.h"
+#include "draw/pixel_buffer.h"
 
 namespace render_test {
 
@@ -41,7 +41,7 @@ inline void putChunk(std::vector<std::uint8_t>& out, const char* type,
 }
 
 // Returns false if the file cannot be written.
-inline bool writePng(const scene::PixelBuffer& image, const std::string& path) {
+inline bool writePng(const draw::PixelBuffer& image, const std::string& path) {
     std::vector<std::uint8_t> raw;  // filter byte 0, then RGB per row
     for (int y = 0; y < image.height; ++y) {
         raw.push_back(0);

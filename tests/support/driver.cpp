@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "driver.h"
 
-#include "scene/keys.h"
+#include "core/keys.h"
 
 namespace harness {
 
@@ -36,9 +36,9 @@ DrivenRun::Help DrivenRun::helpAfterLanding() {
     Help help{shape, shape};
     for (std::int64_t seed = seededFrom - 1; seed <= seededTo + 1; ++seed) {
         Play play(seed);
-        play.press(scene::vk::Left, 60000);
+        play.press(core::vk::Left, 60000);
         const std::size_t before = play.pauses().size();
-        play.press(scene::vk::F2);
+        play.press(core::vk::F2);
         for (std::size_t i = before; i < play.pauses().size(); ++i) {
             help.replay.add("pair " + std::to_string(i - before + 1) + " of the replay of second " +
                                 std::to_string(seed),
@@ -54,7 +54,7 @@ std::size_t DrivenRun::waitForFrame(const Frames& frames, const std::string& wha
                                     const std::function<Seen(std::size_t)>& wanted,
                                     const std::function<void()>& besides) {
     if (frames.size() == 0) throw Failure("no frames to wait for " + what);
-    scene::PixelBuffer last;
+    draw::PixelBuffer last;
     std::size_t found = 0;
     try {
         waitFor(

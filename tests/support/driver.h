@@ -35,13 +35,13 @@ class Driver {
     virtual void waitForBoxGone(GameBox box) = 0;
     virtual bool boxShown(GameBox box) = 0;
     // Waits for the game's window to show `screen`, with the keyboard on it.
-    virtual void waitForWindow(const scene::Components& screen, const std::string& what) = 0;
+    virtual void waitForWindow(const core::Components& screen, const std::string& what) = 0;
     // Empty frames of the game's window as it is now: its size in the game's
     // pixels, and what a look at it leaves out (the pointer's arrow).
     virtual Frames frames() = 0;
     // What the window shows now, in the game's pixels; what it saw instead
     // where a look cannot be trusted yet (a window still being placed).
-    virtual scene::PixelBuffer lookAtWindow() = 0;
+    virtual draw::PixelBuffer lookAtWindow() = 0;
     virtual Seen windowSettled() { return fine(); }
     // Asks the game's window to close as a player does.
     virtual void closeWindow() = 0;

@@ -44,29 +44,29 @@
 
 #include "../render/png.h"
 #include "../support/frames.h"
+#include "core/event_loop.h"
+#include "core/keys.h"
+#include "core/texts.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/canvas_window.h"
-#include "scene/event_loop.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
 
 namespace {
 
-using scene::Time;
-namespace vk = scene::vk;
+using core::Time;
+namespace vk = core::vk;
 
 // What was on the screen when a box opened, and the box.
 struct BoxShot {
-    scene::Components screen;
+    core::Components screen;
     std::string text;
     std::string caption;
     bool error = false;
 };
 
-class Recording final : public scene::VirtualPlatform {
+class Recording final : public platform::virt::VirtualPlatform {
   public:
-    explicit Recording(const scene::Form& form, std::int64_t seconds)
+    explicit Recording(const core::Form& form, std::int64_t seconds)
         : VirtualPlatform(form, seconds), form_(form) {}
 
     void messageBox(std::string_view text, std::string_view caption) override {
@@ -80,30 +80,30 @@ class Recording final : public scene::VirtualPlatform {
     }
     void showErrorText(std::string_view text) override {
         shots.push_back(
-            {form_.components, std::string(text), std::string(scene::texts::kProgramName), true});
+            {form_.components, std::string(text), std::string(core::texts::kProgramName), true});
         VirtualPlatform::showErrorText(text);
     }
 
     std::vector<BoxShot> shots;
-    std::vector<scene::Components> pauses;
+    std::vector<core::Components> pauses;
 
   private:
-    const scene::Form& form_;
+    const core::Form& form_;
 };
 
 // A frame: the canvas, and the OK button of its box (empty if none).
 struct Frame {
-    scene::PixelBuffer pixels;
-    scene::Rect ok;
+    draw::PixelBuffer pixels;
+    draw::Rect ok;
 };
 
 // The canvas with the window showing `screen`, or black if not shown, and the box, if any.
-Frame canvas(const scene::Components& screen, bool shown, const BoxShot* box) {
-    scene::Form form;
+Frame canvas(const core::Components& screen, bool shown, const BoxShot* box) {
+    core::Form form;
     form.components = screen;
-    scene::CanvasWindow window(form);
+    platform::web::CanvasWindow window(form);
     if (shown) window.show();
-    if (box) window.openBox(box->text, box->caption, scene::BoxStyle{box->error});
+    if (box) window.openBox(box->text, box->caption, draw::BoxStyle{box->error});
     return {window.pixels(), window.okButton()};
 }
 
@@ -121,10 +121,10 @@ struct Reference {
 
 std::optional<Reference> play(std::int64_t seconds) {
     Reference r;
-    scene::Form form;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     if (platform.shots.size() != 1) {
         std::fprintf(stderr, "no introduction box\n");
@@ -151,7 +151,7 @@ std::optional<Reference> play(std::int64_t seconds) {
 
     press(vk::F3);
     press(vk::Escape);
-    const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
+    const auto file = platform.files().find(std::string(core::texts::kSymbolFile));
     if (file == platform.files().end()) {
         std::fprintf(stderr, "F3 wrote nothing\n");
         return std::nullopt;
@@ -188,10 +188,10 @@ std::optional<Reference> play(std::int64_t seconds) {
 // The game the phone test plays by taps, from the pairs scene on: F2 with
 // its whole replay, the sixteen pairs, F9, F3. Adds its frames and export to `r`.
 bool playByTaps(std::int64_t seconds, Reference& r) {
-    scene::Form form;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     auto press = [&](std::uint16_t key) {
         platform.press(platform.now() + std::chrono::milliseconds(50), key);
@@ -220,7 +220,7 @@ bool playByTaps(std::int64_t seconds, Reference& r) {
     press(vk::F9);
     r.frames.emplace_back("dealt", canvas(form.components, true, nullptr));
     press(vk::F3);
-    const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
+    const auto file = platform.files().find(std::string(core::texts::kSymbolFile));
     if (file == platform.files().end()) {
         std::fprintf(stderr, "F3 after F9 wrote nothing\n");
         return false;
@@ -237,12 +237,12 @@ std::optional<Reference> reference(std::int64_t seconds) {
 
 // The climb after Space: the canvas at each altitude of the plane, from
 // where it shows on the runway to `highest`.
-std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int highest) {
-    std::vector<std::pair<int, scene::PixelBuffer>> frames;
-    scene::Form form;
+std::vector<std::pair<int, draw::PixelBuffer>> climb(std::int64_t seconds, int highest) {
+    std::vector<std::pair<int, draw::PixelBuffer>> frames;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     platform.press(platform.now(), vk::Space);
     for (int steps = 0; steps < 100000; ++steps) {
@@ -257,13 +257,13 @@ std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int 
 }
 
 // The canvas's RGBA bytes as the renderer's pixels.
-std::optional<scene::PixelBuffer> readCanvas(const std::string& path, int width, int height) {
+std::optional<draw::PixelBuffer> readCanvas(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return std::nullopt;
     }
-    scene::PixelBuffer pixels(width, height);
+    draw::PixelBuffer pixels(width, height);
     for (std::size_t i = 0; i < pixels.pixels.size(); ++i) {
         const auto byte = [&](std::size_t k) {
             return static_cast<unsigned char>(bytes[4 * i + k]);
@@ -277,7 +277,7 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
             const std::string& pictures) {
     for (const auto& [frame, drawn] : r.frames) {
         if (frame != name) continue;
-        const scene::PixelBuffer& expected = drawn.pixels;
+        const draw::PixelBuffer& expected = drawn.pixels;
         const auto canvas = readCanvas(canvasFile, expected.width, expected.height);
         if (!canvas) {
             std::printf("%s does not hold a canvas of %dx%d\n", canvasFile.c_str(), expected.width,
