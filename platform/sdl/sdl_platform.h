@@ -74,7 +74,7 @@ class SdlPlatform final : public Platform,
     MainWindow& window_;
     std::string programName_;
     std::function<void(int)> pausing_;
-    int connection_ = -1;               // the X server's descriptor; -1: let SDL wait
+    int connection_ = -1;               // the window system's, slept on; -1: SDL waits
     std::uint64_t drainedAt_ = kStale;  // the window's updates() at the last drain
     struct Queued {
         bool close = false;  // a close request, else a key

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/precise_sleep.h"
+
+namespace scene {
+
+Time preciseStretch() {
+    return Time{};
+}
+
+// Never called: with no precise stretch, SDL's wait does all the sleeping.
+void sleepUntil(Time) {}
+bool sleepOn(int, std::optional<Time>) {
+    return false;
+}
+
+}  // namespace scene
