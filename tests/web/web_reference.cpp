@@ -32,7 +32,10 @@
 //       compares the canvas's pixels (RGBA, as the page reads them) with the
 //       frame NAME exactly: exit 0 when they are the same; else says how
 //       they differ, keeps the actual, expected and difference pictures in
-//       PICTURES-DIR (tests/support/frames.h) and exits 1.
+//       PICTURES-DIR (tests/support/frames.h) and exits 1;
+//   web_reference --timers
+//       prints the intervals of Timer1, Timer2 and Timer3 in milliseconds,
+//       for the page's test to reckon with the game's own figures.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,7 @@
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/canvas_window.h"
 #include "scene/event_loop.h"
+#include "scene/form.h"
 #include "scene/keys.h"
 #include "scene/texts.h"
 
@@ -298,6 +302,10 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--timers") {
+        std::printf("%d %d %d\n", scene::kTimer1Ms, scene::kTimer2Ms, scene::kTimer3Ms);
+        return 0;
+    }
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
     const bool button = argc == 4 && std::string(argv[2]) == "--button";
     if (argc == 4 && std::string(argv[2]) == "--altitude") {
@@ -314,7 +322,7 @@ int main(int argc, char** argv) {
     if (argc != 3 && !comparing && !button) {
         std::fprintf(stderr,
                      "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR | "
-                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME\n",
+                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME | --timers\n",
                      argv[0]);
         return 2;
     }
