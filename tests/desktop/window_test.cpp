@@ -16,6 +16,7 @@
 #include "window_test.h"
 
 #include "assets/pictures.h"
+#include "game/game.h"
 
 namespace window_test {
 namespace {
@@ -318,7 +319,7 @@ const Cases& cases() {
              t.close(w);
              t.expectExitZero(10);
              const long long took = harness::nowMs() - cleanFrom;
-             if (took < 1500)
+             if (took < game::kPauseMs)
                  throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
          }},
         {"close-landing-box",
