@@ -5,9 +5,6 @@
 # The build folders are the presets' (CMakePresets.json): build, build-sanitize, build-fuzz,
 # build-windows.
 BUILD := build
-# Emscripten (the web page) on Debian's own Python, not on a version manager's
-# slower shim that may come first on the PATH.
-export EMSDK_PYTHON := /usr/bin/python3
 SAN_BUILD := build-sanitize
 WIN_BUILD := build-windows
 

@@ -2,6 +2,7 @@
 // The plane's motion and the track check, tick by tick.
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "replay.h"
 #include "scene/texts.h"
 
@@ -97,7 +98,7 @@ TEST_F(Flight, OffTheTrackTheStarCoversThePlaneAndTheGamePauses) {
     EXPECT_EQ(form.ImageS().left, s.planeX + 70);
     EXPECT_EQ(form.ImageS().top, 400);
     ASSERT_EQ(run.platform.pauses().size(), 1u);
-    EXPECT_EQ(run.platform.pauses()[0].milliseconds, 1500);
+    EXPECT_EQ(run.platform.pauses()[0].milliseconds, game::kPauseMs);
     const auto& repaints = run.platform.repaints();
     ASSERT_GE(repaints.size(), 2u);
     EXPECT_EQ(repaints.back().what, "ImageS");

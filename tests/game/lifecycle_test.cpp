@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "replay.h"
+#include "scene/form.h"
 #include "scene/texts.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(Lifecycle, CloseFreesTheListsAndNoHandlerRunsAfterIt) {
     EXPECT_FALSE(run.game.state.trackList || run.game.state.dealIndexList ||
                  run.game.state.dealKeyList || run.game.state.dealSymbolList);
     // Climb ticks ran until the close, and none after it.
-    EXPECT_EQ(run.game.state.altitude, (500 - 100) / 36);
+    EXPECT_EQ(run.game.state.altitude, (500 - 100) / scene::kTimer1Ms);
     EXPECT_EQ(run.game.state.keyCount, 1);
 }
 

@@ -13,8 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/virtual/virtual_platform.h"
 #include "scene/form.h"
 #include "scene/pixel_buffer.h"
+
+namespace game {
+class Game;
+}
 
 namespace harness {
 
@@ -125,6 +130,35 @@ struct BoxShown {
     std::string caption;
     bool error = false;
     scene::Components under;  // the window's model when the box opened
+};
+
+// The virtual platform of a headless game that keeps what a real window
+// shows of it: a screen at each repaint that changes it (and where record()
+// is called), the screen of each pause, and each box with the window under
+// it. The game played with the calendar seconds `seconds`.
+class Recording final : public scene::VirtualPlatform {
+  public:
+    Recording(const scene::Form& form, std::int64_t seconds);
+
+    void repaintPicture(const scene::Component& picture) override;
+    void repaintWindow() override;
+    // The last screen shown, as the pause (an error's, a pair's of the help
+    // replay) begins.
+    void pause(int milliseconds) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    void showErrorText(std::string_view text) override;
+
+    // Keeps the window's model as a screen, unless the last one shows it already.
+    void record(std::string what);
+
+    const game::Game* game = nullptr;  // if set, gives each screen the error count
+    std::vector<Screen> screens;
+    std::vector<Screen> pauses;
+    std::vector<BoxShown> boxes;
+
+  private:
+    int errors() const;
+    const scene::Form& form_;
 };
 
 // Plays a game headless with the calendar seconds `seed` (the deal's seed):
