@@ -5,11 +5,11 @@
 // no arguments and always ends with exit code 0.
 #include <memory>
 
+#include "core/ports.h"
 #include "game/game.h"
-#include "scene/ports.h"
 
 int main() {
-    return scene::runProgram([](scene::Form& form, scene::Platform& platform) {
+    return core::runProgram([](core::Form& form, core::Platform& platform) {
         return std::make_unique<game::Game>(form, platform);
     });
 }

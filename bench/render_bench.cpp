@@ -8,40 +8,40 @@
 #include <array>
 #include <string>
 
-#include "scene/damage.h"
-#include "scene/renderer.h"
+#include "draw/damage.h"
+#include "draw/renderer.h"
 
 namespace {
 
-class FlatPictures final : public scene::PictureSource {
+class FlatPictures final : public draw::PictureSource {
   public:
     FlatPictures() {
         const std::array<std::array<int, 2>, 6> sizes{
             {{600, 500}, {126, 53}, {137, 155}, {124, 48}, {124, 48}, {412, 461}}};
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            images_[i] = scene::PixelBuffer(sizes[i][0], sizes[i][1],
-                                            0x00102030u + static_cast<std::uint32_t>(i));
+            images_[i] = draw::PixelBuffer(sizes[i][0], sizes[i][1],
+                                           0x00102030u + static_cast<std::uint32_t>(i));
         }
     }
-    scene::ImageView picture(assets::Picture id) const override {
-        return scene::viewOf(images_.at(static_cast<std::size_t>(id)));
+    draw::ImageView picture(assets::Picture id) const override {
+        return draw::viewOf(images_.at(static_cast<std::size_t>(id)));
     }
 
   private:
-    std::array<scene::PixelBuffer, 6> images_;
+    std::array<draw::PixelBuffer, 6> images_;
 };
 
-scene::Form climbing() {
-    scene::Form form;
+core::Form climbing() {
+    core::Form form;
     form.ImageS().visible = false;
     form.ImageL().visible = true;
     form.Label1().caption = " Fehler: 0";
     return form;
 }
 
-void drawDamage(scene::Renderer& renderer, const scene::Form& before, const scene::Form& after,
-                scene::PixelBuffer& screen) {
-    for (const scene::Rect& r : scene::damage(before.components, after.components)) {
+void drawDamage(draw::Renderer& renderer, const core::Form& before, const core::Form& after,
+                draw::PixelBuffer& screen) {
+    for (const draw::Rect& r : draw::damage(before.components, after.components)) {
         renderer.draw(after.components, screen, r);
     }
 }
@@ -49,10 +49,10 @@ void drawDamage(scene::Renderer& renderer, const scene::Form& before, const scen
 // A climb tick at the runway: the plane over the background and the star's place.
 void BM_PlaneStep(benchmark::State& state) {
     FlatPictures pictures;
-    scene::Renderer renderer(pictures);
-    scene::PixelBuffer screen(scene::Form::kClientWidth, scene::Form::kClientHeight);
-    scene::Form a = climbing();
-    scene::Form b = a;
+    draw::Renderer renderer(pictures);
+    draw::PixelBuffer screen(core::Form::kClientWidth, core::Form::kClientHeight);
+    core::Form a = climbing();
+    core::Form b = a;
     b.ImageL().top -= 1;
     renderer.draw(a.components, screen, screen.bounds());
     for (auto _ : state) {
@@ -66,12 +66,12 @@ BENCHMARK(BM_PlaneStep);
 // A drift tick over Label1 and its caption (drawn from the cache).
 void BM_PlaneStepOverCaption(benchmark::State& state) {
     FlatPictures pictures;
-    scene::Renderer renderer(pictures);
-    scene::PixelBuffer screen(scene::Form::kClientWidth, scene::Form::kClientHeight);
-    scene::Form a = climbing();
+    draw::Renderer renderer(pictures);
+    draw::PixelBuffer screen(core::Form::kClientWidth, core::Form::kClientHeight);
+    core::Form a = climbing();
     a.ImageL().left = 250;
     a.ImageL().top = 470;
-    scene::Form b = a;
+    core::Form b = a;
     b.ImageL().left += 1;
     renderer.draw(a.components, screen, screen.bounds());
     for (auto _ : state) {
@@ -85,13 +85,13 @@ BENCHMARK(BM_PlaneStepOverCaption);
 // A caption never drawn before: wrap, glyphs and blend (the error count, a typed symbol).
 void BM_NewCaption(benchmark::State& state) {
     FlatPictures pictures;
-    scene::Renderer renderer(pictures);
-    scene::PixelBuffer screen(scene::Form::kClientWidth, scene::Form::kClientHeight);
-    scene::Form form = climbing();
+    draw::Renderer renderer(pictures);
+    draw::PixelBuffer screen(core::Form::kClientWidth, core::Form::kClientHeight);
+    core::Form form = climbing();
     int n = 0;
     for (auto _ : state) {
         form.Label1().caption = " Fehler: " + std::to_string(1000000 + n++);
-        renderer.draw(form.components, screen, scene::Rect{184, 480, 209, 25});
+        renderer.draw(form.components, screen, draw::Rect{184, 480, 209, 25});
         benchmark::DoNotOptimize(screen.pixels.data());
     }
 }
@@ -100,17 +100,17 @@ BENCHMARK(BM_NewCaption);
 // The whole client area of the pairs scene: exposure, resize, the landing.
 void BM_WholePairsScene(benchmark::State& state) {
     FlatPictures pictures;
-    scene::Renderer renderer(pictures);
-    scene::PixelBuffer screen(scene::Form::kClientWidth, scene::Form::kClientHeight);
-    scene::Form form;
+    draw::Renderer renderer(pictures);
+    draw::PixelBuffer screen(core::Form::kClientWidth, core::Form::kClientHeight);
+    core::Form form;
     form.Image1().visible = false;
     form.ImageS().visible = false;
     form.Image3().visible = false;
     form.Image2().visible = true;
     for (int n = 1; n <= 32; ++n) {
         form.Shape(n).visible = true;
-        form.Shape(n).brushColour = scene::clRed;
-        form.Shape(n).brushStyle = n % 2 ? scene::BrushStyle::DiagCross : scene::BrushStyle::Solid;
+        form.Shape(n).brushColour = core::clRed;
+        form.Shape(n).brushStyle = n % 2 ? core::BrushStyle::DiagCross : core::BrushStyle::Solid;
     }
     form.Label2().visible = true;
     form.Label3().visible = true;

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "core/form.h"
+#include "core/ports.h"
 #include "game/game.h"
-#include "scene/form.h"
-#include "scene/ports.h"
 
 EM_JS(double, wf_bench_seconds, (), {
     var s = Number(new URLSearchParams(location.search).get('measure'));
@@ -50,9 +50,9 @@ double percentile(std::vector<double> v, double p) {
     return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
 }
 
-class Recorder final : public scene::FormHandlers {
+class Recorder final : public core::FormHandlers {
   public:
-    Recorder(scene::Form& form, scene::Platform& platform, double seconds)
+    Recorder(core::Form& form, core::Platform& platform, double seconds)
         : game_(form, platform), measureMs_(seconds * 1000) {}
 
     void FormCreate() override { game_.FormCreate(); }
@@ -67,7 +67,7 @@ class Recorder final : public scene::FormHandlers {
   private:
     void tick(int timer) {
         const double start = nowMs();
-        scene::Form& form = game_.Form1;
+        core::Form& form = game_.Form1;
         if (!running_ && form.Timer1().enabled && form.Timer2().enabled && form.Timer3().enabled) {
             running_ = true;
             runStart_ = start;
@@ -103,13 +103,13 @@ class Recorder final : public scene::FormHandlers {
             for (std::size_t k = 1; k < ticks_[t].size(); ++k) {
                 const double d = ticks_[t][k] - ticks_[t][k - 1];
                 intervals.push_back(d);
-                errors.push_back(std::abs(d - scene::kTimerMs[t]));
+                errors.push_back(std::abs(d - core::kTimerMs[t]));
             }
             char line[256];
             std::snprintf(line, sizeof line,
                           "%s{\"nominal\":%d,\"ticks\":%zu,\"median\":%.3f,\"p1\":%.3f,"
                           "\"p99\":%.3f,\"p99err\":%.3f,\"maxerr\":%.3f}",
-                          t ? "," : "", scene::kTimerMs[t], ticks_[t].size(),
+                          t ? "," : "", core::kTimerMs[t], ticks_[t].size(),
                           percentile(intervals, 50), percentile(intervals, 1),
                           percentile(intervals, 99), percentile(errors, 99),
                           percentile(errors, 100));
@@ -132,16 +132,16 @@ class Recorder final : public scene::FormHandlers {
 
 int main() {
     Recorder* recorder = nullptr;
-    scene::ProgramHooks hooks;
+    core::ProgramHooks hooks;
     hooks.pausing = [&](int) {
         if (recorder) recorder->pausing();
     };
     const double seconds = wf_bench_seconds();
-    return scene::runProgram(
-        [&](scene::Form& form, scene::Platform& platform) {
+    return core::runProgram(
+        [&](core::Form& form, core::Platform& platform) {
             auto made = std::make_unique<Recorder>(form, platform, seconds);
             recorder = made.get();
-            return std::unique_ptr<scene::FormHandlers>(std::move(made));
+            return std::unique_ptr<core::FormHandlers>(std::move(made));
         },
         hooks);
 }

@@ -21,7 +21,7 @@ std::vector<Input> recordedFlight() {
 }
 
 void playWholeGame(const std::vector<Input>& flight, bool recordScreens) {
-    scene::HeadlessRun run(1);
+    harness::HeadlessRun run(1);
     run.platform.setRecordScreens(recordScreens);
     run.start();
     schedule(run, Time{}, flight);

@@ -33,14 +33,14 @@
 #include <string>
 #include <vector>
 
+#include "core/form.h"
+#include "core/ports.h"
 #include "game/game.h"
 #include "game/track_cells.h"
-#include "scene/form.h"
-#include "scene/ports.h"
 
 namespace {
 
-using scene::Time;
+using core::Time;
 using std::chrono::milliseconds;
 
 Time now() {
@@ -96,9 +96,9 @@ struct Pause {
     Time end{};
 };
 
-class Recorder final : public scene::FormHandlers {
+class Recorder final : public core::FormHandlers {
   public:
-    Recorder(scene::Form& form, scene::Platform& platform, Time runFor)
+    Recorder(core::Form& form, core::Platform& platform, Time runFor)
         : game_(form, platform), runFor_(runFor) {
         calls_.reserve(8192);
     }
@@ -258,7 +258,7 @@ void Recorder::report() const {
     // A tick that comes late makes one interval long and the next one short;
     // its lateness is also shown against the timer's own grid of slots, and
     // how many of the late ticks found the loop still in another handler.
-    const std::array<int, 3>& nominal = scene::kTimerMs;
+    const std::array<int, 3>& nominal = core::kTimerMs;
     std::printf("\n%-7s %6s %11s %13s %13s %13s %12s %13s\n", "timer", "ticks", "median ms",
                 "p99 |err| ms", "max |err| ms", "within 1/2ms", "p99 late ms", "late, busy");
     for (int t = 0; t < 3; ++t) {
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
     // The program owns the recorder; it prints its figures in FormClose.
     Recorder* recorder = nullptr;
-    scene::ProgramHooks hooks;
+    core::ProgramHooks hooks;
     hooks.presented = [&](Time took, int rects) {
         if (recorder) recorder->presented(took, rects);
     };
@@ -400,11 +400,11 @@ int main(int argc, char** argv) {
         if (recorder) recorder->pausing();
     };
     if (!game::isTrackCell(14, 32)) std::printf("warning: the held position is off the track\n");
-    return scene::runProgram(
-        [&](scene::Form& form, scene::Platform& platform) {
+    return core::runProgram(
+        [&](core::Form& form, core::Platform& platform) {
             auto made = std::make_unique<Recorder>(form, platform, std::chrono::seconds(seconds));
             recorder = made.get();
-            return std::unique_ptr<scene::FormHandlers>(std::move(made));
+            return std::unique_ptr<core::FormHandlers>(std::move(made));
         },
         hooks);
 }

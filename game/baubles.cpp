@@ -9,11 +9,11 @@ bool isPosition(std::int32_t pos) {
     return pos >= 0 && pos <= 31;
 }
 
-void paint(scene::Form& form, std::int32_t pos) {
+void paint(core::Form& form, std::int32_t pos) {
     if (!isPosition(pos)) return;
-    scene::Component& shape = form.Shape(pos + 1);
+    core::Component& shape = form.Shape(pos + 1);
     shape.brushColour = pairColors[static_cast<std::size_t>(pos / 2)];
-    shape.brushStyle = scene::BrushStyle::Solid;
+    shape.brushStyle = core::BrushStyle::Solid;
 }
 
 }  // namespace
@@ -28,9 +28,9 @@ void Game::PaintSecondBauble() {
 
 void Game::CoverBauble() {
     if (!isPosition(state.coverPos)) return;
-    scene::Component& shape = Form1.Shape(state.coverPos + 1);
-    shape.brushColour = scene::clRed;
-    shape.brushStyle = scene::BrushStyle::DiagCross;
+    core::Component& shape = Form1.Shape(state.coverPos + 1);
+    shape.brushColour = core::clRed;
+    shape.brushStyle = core::BrushStyle::DiagCross;
 }
 
 }  // namespace game

@@ -7,9 +7,9 @@
 namespace game {
 
 void Game::PlacePlane() {
-    scene::Form& form = Form1;
-    scene::Component& shown = state.steerLeft ? form.ImageL() : form.ImageR();
-    scene::Component& hidden = state.steerLeft ? form.ImageR() : form.ImageL();
+    core::Form& form = Form1;
+    core::Component& shown = state.steerLeft ? form.ImageL() : form.ImageR();
+    core::Component& hidden = state.steerLeft ? form.ImageR() : form.ImageL();
     shown.left = wrapAdd(state.planeX, flight::kSpriteLeft);
     shown.top = wrapSub(flight::kSpriteBottom, state.altitude);
     hidden.visible = false;
@@ -18,7 +18,7 @@ void Game::PlacePlane() {
 }
 
 void Game::Timer1Timer() {
-    scene::Form& form = Form1;
+    core::Form& form = Form1;
     state.altitude = wrapAdd(state.altitude, 1);
     form.ImageR().top = wrapSub(flight::kSpriteBottom, state.altitude);
     form.ImageL().top = wrapSub(flight::kSpriteBottom, state.altitude);
@@ -26,10 +26,10 @@ void Game::Timer1Timer() {
     form.ImageL().visible = true;
     platform_.repaintPicture(form.ImageL());
     CheckTrack();
-    if (state.altitude == flight::kDriftStartAltitude) scene::setEnabled(form.Timer2(), true);
+    if (state.altitude == flight::kDriftStartAltitude) core::setEnabled(form.Timer2(), true);
     if (state.altitude == flight::kClimbStopAltitude ||
         state.altitude == flight::kClimbStopAltitudeToo) {
-        scene::setEnabled(form.Timer1(), false);
+        core::setEnabled(form.Timer1(), false);
     }
 }
 

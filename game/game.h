@@ -9,10 +9,10 @@
 // before ShowHelp).
 #include <cstdint>
 
+#include "core/form.h"
+#include "core/ports.h"
 #include "game/game_state.h"
 #include "game/random.h"
-#include "scene/form.h"
-#include "scene/ports.h"
 
 namespace game {
 
@@ -20,12 +20,12 @@ namespace game {
 // each pair of the help replay.
 inline constexpr int kPauseMs = 1500;
 
-class Game : public scene::FormHandlers {
+class Game : public core::FormHandlers {
   public:
-    Game(scene::Form& form, scene::Platform& platform) : Form1(form), platform_(platform) {}
+    Game(core::Form& form, core::Platform& platform) : Form1(form), platform_(platform) {}
 
     GameState state;
-    scene::Form& Form1;
+    core::Form& Form1;
 
     // The window's handlers, called by the event loop. FormCreate runs once,
     // while the window is created and before it shows: the introduction box,
@@ -62,7 +62,7 @@ class Game : public scene::FormHandlers {
     void NewDealSequence();
     void WinScan();
 
-    scene::Platform& platform_;
+    core::Platform& platform_;
     Random random_;
 };
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/form.h"
 #include "game/string_list.h"
-#include "scene/form.h"
 
 namespace game {
 
@@ -43,7 +43,7 @@ struct GameState {
 };
 
 // Colour of pair m: the sixteen standard colours in the alphabetical order of their names.
-inline constexpr std::array<scene::Colour, 16> pairColors{
+inline constexpr std::array<core::Colour, 16> pairColors{
     0x00FFFF00,  // aqua
     0x00000000,  // black
     0x00FF0000,  // blue

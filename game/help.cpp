@@ -5,7 +5,7 @@
 namespace game {
 
 void Game::ShowHelp() {
-    scene::Form& form = Form1;
+    core::Form& form = Form1;
     if (state.helpReveal) {
         const StringList& symbols = listOrEmpty(state.dealSymbolList);
         for (std::int32_t k = 0; k < 32; k += 2) {

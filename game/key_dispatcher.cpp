@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Every key press: the flight keys, then the two-key entry of the pairs.
+#include "core/keys.h"
+#include "core/texts.h"
 #include "game/game.h"
 #include "game/wrap.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
 
 namespace game {
-namespace texts = scene::texts;
+namespace texts = core::texts;
 namespace {
 
-namespace vk = scene::vk;
+namespace vk = core::vk;
 
 // The symbol keys 1-9 and A-W, with the seven codes between them that name no symbol.
 bool isSymbolKey(std::int32_t code) {
@@ -19,7 +19,7 @@ bool isSymbolKey(std::int32_t code) {
 }  // namespace
 
 void Game::FormKeyDown(std::uint16_t key) {
-    scene::Form& form = Form1;
+    core::Form& form = Form1;
     // The game keeps the code as the integer read back from its decimal text,
     // a round trip that gives the code itself for every 16-bit key; kept so
     // that keyCode is written as the game has always written it.
@@ -27,7 +27,7 @@ void Game::FormKeyDown(std::uint16_t key) {
 
     // The flight keys: the climb, and the drift headings with a one-pixel nudge.
     if (state.keyCode == vk::Space) {
-        scene::setEnabled(form.Timer1(), true);
+        core::setEnabled(form.Timer1(), true);
         form.ImageS().visible = false;
     } else if (state.keyCode == vk::Left || state.keyCode == vk::Right || state.keyCode == vk::Up ||
                state.keyCode == vk::Down) {
@@ -50,8 +50,8 @@ void Game::FormKeyDown(std::uint16_t key) {
                 break;
         }
         form.ImageS().visible = false;
-        scene::setEnabled(form.Timer2(), true);
-        scene::setEnabled(form.Timer3(), true);
+        core::setEnabled(form.Timer2(), true);
+        core::setEnabled(form.Timer3(), true);
     }
 
     // Every press counts in the two-key entry: a first key, or a second key.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Start-up and shut-down of the window.
+#include "core/texts.h"
 #include "game/game.h"
 #include "game/track_cells.h"
-#include "scene/texts.h"
 
 namespace game {
-namespace texts = scene::texts;
+namespace texts = core::texts;
 
 const std::array<std::string, 32>& symbolTexts() {
     static const std::array<std::string, 32> all = [] {

@@ -2,16 +2,16 @@
 // Two symbol keys solve a pair; sixteen pairs win. F3 exports the deal.
 #include <string>
 
+#include "core/texts.h"
 #include "game/game.h"
-#include "scene/texts.h"
 
 namespace game {
-namespace texts = scene::texts;
+namespace texts = core::texts;
 namespace {
 
 // The symbol at `pos` for a label; the caption stays as it was for a key
 // that names no symbol (codes 58 to 64, or any key without a deal).
-void showSymbol(scene::Component& label, const StringList& symbols, std::int32_t pos) {
+void showSymbol(core::Component& label, const StringList& symbols, std::int32_t pos) {
     if (pos >= 0 && static_cast<std::size_t>(pos) < symbols.count()) {
         label.caption = symbols[static_cast<std::size_t>(pos)];
     }
@@ -41,7 +41,7 @@ void Game::PickSecond(std::uint16_t keyCode) {
 }
 
 void Game::WinScan() {
-    scene::Form& form = Form1;
+    core::Form& form = Form1;
     bool all = true;
     for (bool f : state.found) all = all && f;
     if (all) {

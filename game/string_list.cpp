@@ -37,7 +37,7 @@ const StringList& listOrEmpty(const std::unique_ptr<StringList>& list) {
     return list ? *list : empty;
 }
 
-void StringList::saveToFile(scene::Platform& platform, std::string_view name) const {
+void StringList::saveToFile(core::Platform& platform, std::string_view name) const {
     std::string content;
     for (const std::string& item : items_) {
         content += item;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/ports.h"
+#include "core/ports.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ class StringList {
 
     // Replaces the file `name` with the entries, each followed by CR LF,
     // through the platform; throws what the platform throws when it cannot.
-    void saveToFile(scene::Platform& platform, std::string_view name) const;
+    void saveToFile(core::Platform& platform, std::string_view name) const;
 
   private:
     std::vector<std::string> items_;

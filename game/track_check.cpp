@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The referee of the approach: track, errors, pause, landing.
+#include "core/texts.h"
 #include "game/flight_geometry.h"
 #include "game/game.h"
 #include "game/track_cells.h"
 #include "game/wrap.h"
-#include "scene/texts.h"
 
 namespace game {
-namespace texts = scene::texts;
+namespace texts = core::texts;
 namespace {
 
 constexpr std::int32_t kLandingCol = 54;
@@ -17,7 +17,7 @@ constexpr std::int32_t kErrorLimit = 15;
 }  // namespace
 
 void Game::CheckTrack() {
-    scene::Form& form = Form1;
+    core::Form& form = Form1;
     // Integer division truncates toward zero, as the cell grid expects.
     state.cellRow = wrapSub(flight::kReferenceBottom, state.altitude) / flight::kCellSize;
     state.cellCol = wrapAdd(state.planeX, flight::kReferenceLeft) / flight::kCellSize;
@@ -45,10 +45,10 @@ void Game::CheckTrack() {
 }
 
 void Game::LandingTransition() {
-    scene::Form& form = Form1;
-    scene::setEnabled(form.Timer1(), false);
-    scene::setEnabled(form.Timer2(), false);
-    scene::setEnabled(form.Timer3(), false);
+    core::Form& form = Form1;
+    core::setEnabled(form.Timer1(), false);
+    core::setEnabled(form.Timer2(), false);
+    core::setEnabled(form.Timer3(), false);
 
     form.ImageS().visible = false;
     form.ImageR().visible = false;

@@ -7,7 +7,7 @@
 #include "platform/sdl/system_key.h"
 #include "platform/sdl/window_system.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 // SDL lets go of every held key when a window loses the keyboard: those
@@ -106,4 +106,4 @@ KeyEvent KeyReader::player(bool down, unsigned code, std::uint16_t key) {
     return {repeat ? KeyEvent::Kind::Repeat : KeyEvent::Kind::Press, key, false};
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -32,9 +32,9 @@
 #include <optional>
 #include <vector>
 
-#include "scene/key_router.h"
+#include "core/key_router.h"
 
-namespace scene {
+namespace platform::sdl {
 
 class KeyReader {
   public:
@@ -69,4 +69,4 @@ class KeyReader {
     std::map<unsigned, std::uint16_t> known_;
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

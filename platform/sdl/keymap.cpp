@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/keymap.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // SDL's scancodes are the keys' USB usages, as KeyPosition numbers them.
 #define WF_SAME_POSITION(scancode, position)                   \
@@ -88,4 +88,4 @@ std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLoc
     return virtualKeyOf(static_cast<KeyPosition>(scancode), typed, numLock);
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
-#include "scene/key_map.h"
-#include "scene/keys.h"
+#include "core/key_map.h"
+#include "core/keys.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // The virtual-key code of a press, from SDL's key (the character the layout
 // puts on it), its scancode (its position) and the NumLock state SDL reports
-// with the event, by the rule of scene/key_map.h. Called by the SDL window
+// with the event, by the rule of core/key_map.h. Called by the SDL window
 // for every key event, repeats included.
 std::uint16_t virtualKey(SDL_Keycode keycode, SDL_Scancode scancode, bool numLock);
 
-}  // namespace scene
+}  // namespace platform::sdl

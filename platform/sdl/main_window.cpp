@@ -6,13 +6,13 @@
 #include <string>
 
 #include "assets/pictures.h"
+#include "core/cp1252.h"
+#include "core/texts.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
 #include "platform/sdl/window_system.h"
-#include "scene/cp1252.h"
-#include "scene/texts.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 // An SDL surface over pixels in 0x00RRGGBB, without copying them.
@@ -148,4 +148,4 @@ void MainWindow::draw(const std::vector<Rect>& rects) {
     presenter_->present(view_.pixels(), rects);
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

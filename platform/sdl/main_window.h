@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The game's window on the screen: the SDL window and the view of the window
-// model (scene/view.h). Presenting hands only the rectangles the view drew
+// model (draw/view.h). Presenting hands only the rectangles the view drew
 // again to the presenter.
 #include <SDL.h>
 
@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/form.h"
+#include "core/ports.h"
+#include "draw/pixel_buffer.h"
+#include "draw/view.h"
 #include "platform/sdl/presenter.h"
-#include "scene/form.h"
-#include "scene/pixel_buffer.h"
-#include "scene/ports.h"
-#include "scene/view.h"
 
-namespace scene {
+namespace platform::sdl {
 
 class MainWindow {
   public:
@@ -66,4 +66,4 @@ class MainWindow {
     bool shown_ = false;
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

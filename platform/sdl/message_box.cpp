@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "core/cp1252.h"
+#include "draw/pixel_buffer.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
 #include "platform/sdl/window_system.h"
-#include "scene/cp1252.h"
-#include "scene/pixel_buffer.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 class Box {
@@ -215,4 +215,4 @@ void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
     }
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -3,16 +3,16 @@
 // Our own modal message box: a small window with a caption, a word-wrapped
 // text, an optional error icon and an OK button. The OK button and the
 // window's close button close it; the keys close it as the key router says
-// (scene/key_router.h).
+// (core/key_router.h).
 #include <SDL.h>
 
 #include <string_view>
 
+#include "core/key_router.h"
+#include "draw/message_box_face.h"
 #include "platform/sdl/key_reader.h"
-#include "scene/key_router.h"
-#include "scene/message_box_face.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // Events that are not for the box while it is open: the main window's
 // exposes and close requests still need handling, and a quit request (which
@@ -37,4 +37,4 @@ class BoxBystander {
 void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router);
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -5,9 +5,9 @@
 // (precise_sleep_posix.cpp, precise_sleep_windows.cpp).
 #include <optional>
 
-#include "scene/ports.h"
+#include "core/ports.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // The last stretch before a deadline that is slept here rather than in SDL's
 // wait. Zero where the system sleeps no finer than SDL's wait (Windows, where
@@ -23,4 +23,4 @@ void sleepUntil(Time deadline);
 // for anything but the time. Only where preciseStretch() is not zero.
 bool sleepOn(int fd, std::optional<Time> span);
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 
 #include "platform/sdl/precise_sleep.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 timespec timespecOf(Time t) {
@@ -35,4 +35,4 @@ bool sleepOn(int fd, std::optional<Time> span) {
     return ppoll(&wake, 1, span ? &left : nullptr, nullptr) != 0;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/precise_sleep.h"
 
-namespace scene {
+namespace platform::sdl {
 
 Time preciseStretch() {
     return Time{};
@@ -13,4 +13,4 @@ bool sleepOn(int, std::optional<Time>) {
     return false;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

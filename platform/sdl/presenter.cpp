@@ -7,7 +7,7 @@
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/window_system.h"
 
-namespace scene {
+namespace platform::sdl {
 
 int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh) {
     if (pointsWide <= 0 || pointsHigh <= 0) return 1;
@@ -144,4 +144,4 @@ void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& r
     SDL_RenderPresent(renderer_);
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "scene/pixel_buffer.h"
+#include "draw/pixel_buffer.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // The whole scale for a window of `points` (its size as the window system
 // counts it) shown in `pixels` device pixels: at least 1, rounded down.
@@ -66,4 +66,4 @@ class Presenter {
     std::vector<SDL_Rect> sdlRects_;
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/form.h"
+#include "core/ports.h"
+#include "core/texts.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/show_deadline.h"
 #include "platform/sdl/window_system.h"
-#include "scene/form.h"
-#include "scene/ports.h"
-#include "scene/texts.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 void say(std::string_view what) {
@@ -117,4 +117,4 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     return 0;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace scene {
+namespace platform::sdl {
 
 // What the player reads when the window system fails the game.
 namespace sdl_texts {
@@ -33,4 +33,4 @@ class SdlError : public std::runtime_error {
     std::string detail_;
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

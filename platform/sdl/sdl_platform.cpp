@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/sdl/precise_sleep.h"
+#include "platform/sdl/replace_file.h"
 #include "platform/sdl/window_system.h"
-#include "scene/replace_file.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 // Where SDL does the waiting (everywhere but X11) it counts in whole
@@ -193,4 +193,4 @@ void SdlPlatform::showErrorText(std::string_view text) {
     openBox(text, programName_, BoxStyle{true});
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 // a help replay); meanwhile SDL's events are still pumped, so the window is
 // redrawn when exposed and answers the window manager. Each key event goes to
 // the game or to an open message box as the key router says
-// (scene/key_router.h): a box takes the waiting keys up to the one that
+// (core/key_router.h): a box takes the waiting keys up to the one that
 // closes it, and the game the rest.
 #include <SDL.h>
 
@@ -17,13 +17,13 @@
 #include <optional>
 #include <string>
 
+#include "core/event_loop.h"
+#include "core/ports.h"
 #include "platform/sdl/key_reader.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/message_box.h"
-#include "scene/event_loop.h"
-#include "scene/ports.h"
 
-namespace scene {
+namespace platform::sdl {
 
 class SdlPlatform final : public Platform,
                           public EventSource,
@@ -87,4 +87,4 @@ class SdlPlatform final : public Platform,
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

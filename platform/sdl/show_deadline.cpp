@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace scene {
+namespace platform::sdl {
 
 ShowDeadline::ShowDeadline(std::string what) : what_(std::move(what)) {
     watcher_ = std::thread([this] {
@@ -29,4 +29,4 @@ ShowDeadline::~ShowDeadline() {
     watcher_.join();
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

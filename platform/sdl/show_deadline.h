@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace scene {
+namespace platform::sdl {
 
 class ShowDeadline {
   public:
@@ -34,4 +34,4 @@ class ShowDeadline {
     std::thread watcher_;
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -3,7 +3,7 @@
 // A key event as the window system itself tells it, beside SDL's
 // (platform/sdl/key_reader.h).
 
-namespace scene {
+namespace platform::sdl {
 
 struct SystemKey {
     enum class Kind {
@@ -15,4 +15,4 @@ struct SystemKey {
     unsigned code = 0;  // the window system's number for the key (Down and Up)
 };
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include "platform/sdl/wayland_keys.h"
 #include "platform/sdl/window_systems.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -91,4 +91,4 @@ const WindowSystem& waylandWindowSystem() {
     return system;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

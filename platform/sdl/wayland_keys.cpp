@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scene {
+namespace platform::sdl {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 namespace {
 
@@ -364,4 +364,4 @@ bool madeUpOnEnter(const SDL_KeyboardEvent&) {
 }
 #endif
 
-}  // namespace scene
+}  // namespace platform::sdl

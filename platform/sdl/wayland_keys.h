@@ -3,7 +3,7 @@
 // The Wayland side of the keyboard (wayland.cpp's window system uses it).
 #include <SDL.h>
 
-namespace scene {
+namespace platform::sdl {
 
 // Keys held down when one of the game's windows gets the keyboard, as X11
 // hands them on and SDL 2.26 on Wayland does not. Wayland tells a window
@@ -40,4 +40,4 @@ void pushHeldKeyRepeats();
 // key ends the watch for its press. Called for every SDL key event taken.
 bool madeUpOnEnter(const SDL_KeyboardEvent& key);
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 
 #include "platform/sdl/window_systems.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 HWND handleOf(SDL_Window* window) {
@@ -96,4 +96,4 @@ const WindowSystem& win32WindowSystem() {
     return system;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 
 #include "platform/sdl/window_systems.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 const WindowSystem kNone;
@@ -44,4 +44,4 @@ const WindowSystem& windowSystem() {
     return kNone;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -13,7 +13,7 @@
 
 #include "platform/sdl/system_key.h"
 
-namespace scene {
+namespace platform::sdl {
 
 // The defaults are "none": a window system that needs nothing beyond SDL.
 class WindowSystem {
@@ -79,4 +79,4 @@ void prepareWindowSystems();
 // for a driver without one of its own.
 const WindowSystem& windowSystem();
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -4,10 +4,10 @@
 // wayland.cpp and win32.cpp, each built where its window system is.
 #include "platform/sdl/window_system.h"
 
-namespace scene {
+namespace platform::sdl {
 
 const WindowSystem& x11WindowSystem();
 const WindowSystem& waylandWindowSystem();
 const WindowSystem& win32WindowSystem();
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -9,7 +9,7 @@
 
 #include "platform/sdl/window_systems.h"
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 XErrorHandler previous = nullptr;
@@ -133,4 +133,4 @@ const WindowSystem& x11WindowSystem() {
     return system;
 }
 
-}  // namespace scene
+}  // namespace platform::sdl

@@ -5,10 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "scene/key_router.h"
-#include "scene/texts.h"
+#include "core/key_router.h"
+#include "core/texts.h"
 
-namespace scene {
+namespace platform::virt {
 
 VirtualPlatform::VirtualPlatform(const Form& form, std::int64_t calendarSeconds)
     : form_(form), calendarSeconds_(calendarSeconds) {}
@@ -141,4 +141,4 @@ void VirtualPlatform::showErrorText(std::string_view text) {
     runBox();
 }
 
-}  // namespace scene
+}  // namespace platform::virt

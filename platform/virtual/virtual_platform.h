@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/event_loop.h"
-#include "scene/form.h"
-#include "scene/ports.h"
+#include "core/event_loop.h"
+#include "core/form.h"
+#include "core/ports.h"
 
-namespace scene {
+namespace platform::virt {
 
 class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
   public:
@@ -38,7 +38,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     void stopAt(Time end) { stopAt_ = end; }
     // How long the player takes to close a message box with the mouse
     // (default: at once), unless a key closes it earlier. The keys go to the
-    // box or the game by scene/key_router.h.
+    // box or the game by core/key_router.h.
     void setBoxTime(Time t) { boxTime_ = t; }
     // Whether a box that takes the keyboard makes the platform let go of the
     // keys held down at that moment, as SDL does: a made-up release of each,
@@ -53,7 +53,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     void advance(Time t) { now_ += t; }
 
     // Where writeFile() writes: by default into files(); a test of the real
-    // disk plugs in the desktop's writer (scene::replaceFile).
+    // disk plugs in the desktop's writer (platform::sdl::replaceFile).
     using FileWriter = std::function<void(const std::string& name, std::string_view bytes)>;
     void setFileWriter(FileWriter writer) { fileWriter_ = std::move(writer); }
     // The in-memory writer fails while this is set, as a full disk would.
@@ -129,4 +129,4 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     std::map<std::string, std::string> files_;
 };
 
-}  // namespace scene
+}  // namespace platform::virt

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cassert>
 
-#include "scene/cp1252.h"
-#include "scene/fonts.h"
-#include "scene/text_layout.h"
+#include "core/cp1252.h"
+#include "draw/fonts.h"
+#include "draw/text_layout.h"
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 constexpr int kGap = 8;           // the least room between a box and the canvas's edge
@@ -133,4 +133,4 @@ std::vector<Rect> CanvasWindow::takeChanged() {
     return changed;
 }
 
-}  // namespace scene
+}  // namespace platform::web

@@ -3,19 +3,19 @@
 // The web page's canvas as pixels: the window's client area as the renderer
 // draws it, and over it the open message box, if any, in the middle of the
 // canvas with a title bar and a frame, as a modal window of the desktop looks.
-// The client area is the window's view (scene/view.h). The web platform puts the rectangles it
+// The client area is the window's view (draw/view.h). The web platform puts the rectangles it
 // reports on the canvas; the native tests draw the same frames to compare them with the browser's.
 // Free of the browser.
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "scene/form.h"
-#include "scene/message_box_face.h"
-#include "scene/pixel_buffer.h"
-#include "scene/view.h"
+#include "core/form.h"
+#include "draw/message_box_face.h"
+#include "draw/pixel_buffer.h"
+#include "draw/view.h"
 
-namespace scene {
+namespace platform::web {
 
 class CanvasWindow {
   public:
@@ -76,4 +76,4 @@ class CanvasWindow {
     std::optional<Box> box_;
 };
 
-}  // namespace scene
+}  // namespace platform::web

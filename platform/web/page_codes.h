@@ -6,7 +6,7 @@
 // ahead of page.js, as PageCodes.<enum>.<name>. Each enumerator is written
 // `Name = number`, which is all the script's writer reads.
 
-namespace scene {
+namespace platform::web {
 
 // An event of the page's queue, as Module.wf.takeEvent returns it. A key's
 // `code` and `key` come with it (an on-screen key's name as its `code`), a
@@ -38,4 +38,4 @@ enum class PageNote {
 // phase; the window shows it.
 enum class KeySet { Flight = 1, Baubles = 2 };
 
-}  // namespace scene
+}  // namespace platform::web

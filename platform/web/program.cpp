@@ -4,17 +4,17 @@
 #include <exception>
 #include <string>
 
+#include "core/cp1252.h"
+#include "core/event_loop.h"
+#include "core/ports.h"
+#include "core/texts.h"
 #include "platform/web/canvas_window.h"
 #include "platform/web/web_platform.h"
-#include "scene/cp1252.h"
-#include "scene/event_loop.h"
-#include "scene/ports.h"
-#include "scene/texts.h"
 
 // Shows `message` (UTF-8) in the page, where the canvas cannot show it.
 EM_JS(void, wf_page_error, (const char* message), { Module.wf.pageError(UTF8ToString(message)); });
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 void pageError(std::string_view message) {
@@ -53,4 +53,4 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     return 0;
 }
 
-}  // namespace scene
+}  // namespace platform::web

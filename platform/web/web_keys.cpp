@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_keys.h"
 
-#include "scene/key_map.h"
+#include "core/key_map.h"
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 using P = KeyPosition;
@@ -144,4 +144,4 @@ std::uint16_t webVirtualKey(std::string_view code, std::string_view key) {
     return virtualKeyOf(positionOf(code), typed, typesOne);
 }
 
-}  // namespace scene
+}  // namespace platform::web

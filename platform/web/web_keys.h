@@ -6,16 +6,16 @@
 #include <optional>
 #include <string_view>
 
+#include "core/form.h"
+#include "core/keys.h"
 #include "platform/web/page_codes.h"
-#include "scene/form.h"
-#include "scene/keys.h"
 
-namespace scene {
+namespace platform::web {
 
 // The virtual-key code of a key event, from the browser's `code` (the key's
 // position, named after the US layout: "KeyA", "Digit1", "Numpad1", "F3") and
 // `key` (what the layout puts on it: "a", "A", "\xC3\xBC", "F3", "ArrowLeft"),
-// by the rule of scene/key_map.h that the desktop follows too. Called for
+// by the rule of core/key_map.h that the desktop follows too. Called for
 // every key-down event.
 std::uint16_t webVirtualKey(std::string_view code, std::string_view key);
 
@@ -30,4 +30,4 @@ std::optional<std::uint16_t> onScreenVirtualKey(std::string_view name);
 // the page is brought up to date with the window model.
 KeySet keySetOf(const Form& form);
 
-}  // namespace scene
+}  // namespace platform::web

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/cp1252.h"
+#include "core/texts.h"
 #include "platform/web/page_codes.h"
-#include "scene/cp1252.h"
-#include "scene/texts.h"
 
 // The page's side of each call is in page.js (Module.wf). The numbers that
 // pass between the two are those of page_codes.h.
@@ -48,7 +48,7 @@ EM_JS(void, wf_note, (int what, const char* text),
 // Tells the page which on-screen keys the window's scene needs (KeySet).
 EM_JS(void, wf_key_set, (int keys), { Module.wf.keySet(keys); });
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 constexpr int kCodeSize = 32;
@@ -247,4 +247,4 @@ void WebPlatform::showErrorText(std::string_view text) {
     runBox(text, programName_, BoxStyle{true});
 }
 
-}  // namespace scene
+}  // namespace platform::web

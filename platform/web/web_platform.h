@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/event_loop.h"
+#include "core/key_router.h"
+#include "core/ports.h"
 #include "platform/web/canvas_window.h"
 #include "platform/web/web_keys.h"
-#include "scene/event_loop.h"
-#include "scene/key_router.h"
-#include "scene/ports.h"
 
-namespace scene {
+namespace platform::web {
 
 class WebPlatform final : public Platform, public EventSource, public ErrorBox {
   public:
@@ -71,4 +71,4 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
     std::vector<std::uint32_t> rgba_;  // the canvas's pixels as the page takes them
 };
 
-}  // namespace scene
+}  // namespace platform::web

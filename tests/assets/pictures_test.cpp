@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "assets/bitmap.h"
+#include "core/form.h"
 #include "files.h"
 #include "game/track_cells.h"
-#include "scene/form.h"
 
 namespace {
 
@@ -442,12 +442,12 @@ TEST(Tree, SilhouetteFollowsTheMeasurements) {
 }
 
 TEST(Tree, EveryBaubleCentreLiesOnTheTree) {
-    const scene::Form form;
+    const core::Form form;
     const Image& image = load("tree.bmp");
     const int left = form.components[6].left;  // Image2
     const int top = form.components[6].top;
     for (int n = 1; n <= 32; ++n) {
-        const scene::Component& shape = form.Shape(n);
+        const core::Component& shape = form.Shape(n);
         const int x = shape.left + 15 - left;
         const int y = shape.top + 15 - top;
         ASSERT_TRUE(image.contains(x, y)) << "Shape" << n;

@@ -14,7 +14,7 @@
 // by default): a longer run on demand.
 #include <random>
 
-#include "scene/key_router.h"
+#include "core/key_router.h"
 #include "window_test.h"
 
 namespace window_test {
@@ -110,13 +110,13 @@ class Model {
                                bool* boxOpen = nullptr) const {
         auto game = std::make_unique<Play>(seed);
         game->failWrites(true);
-        scene::KeyRouter router;
+        core::KeyRouter router;
         router.boxOpened();  // the introduction
         for (const harness::DeliveredKeys::Key& k : delivered) {
             const auto key = keyOf_.find(k.keycode);
             if (key == keyOf_.end()) throw Failure("a key delivered that was not typed");
-            const scene::KeyEvent event{
-                k.down ? scene::KeyEvent::Kind::Press : scene::KeyEvent::Kind::Release, key->second,
+            const core::KeyEvent event{
+                k.down ? core::KeyEvent::Kind::Press : core::KeyEvent::Kind::Release, key->second,
                 false};
             if (router.boxOpen()) {
                 router.route(event);

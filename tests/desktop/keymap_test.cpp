@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 struct Press {
@@ -19,7 +19,7 @@ struct Press {
 
 // SDL's keycode is the character the layout puts on the key (a Unicode code
 // point), its scancode the key's position on a US keyboard.
-// The codes are written as Windows numbers them, not through scene/keys.h,
+// The codes are written as Windows numbers them, not through core/keys.h,
 // so that a wrong number there shows here too.
 constexpr Press kPresses[] = {
     // The keys of the game.
@@ -170,4 +170,4 @@ TEST(KeymapTest, OnlyTheDigitAndLetterKeysAreSymbolKeys) {
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace platform::sdl

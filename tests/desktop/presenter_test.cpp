@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace scene {
+namespace platform::sdl {
 namespace {
 
 struct Screen {
@@ -34,4 +34,4 @@ TEST(PresenterTest, EveryPixelIsASquareOfWholeDevicePixels) {
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace platform::sdl

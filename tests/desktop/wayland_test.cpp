@@ -30,20 +30,20 @@
 #include "../support/frames.h"
 #include "../support/game_run.h"
 #include "../support/weston.h"
-#include "scene/form.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
+#include "core/form.h"
+#include "core/keys.h"
+#include "core/texts.h"
 
 namespace {
 
+using draw::PixelBuffer;
+using draw::Rect;
 using harness::Failure;
 using harness::Frames;
 using harness::Play;
 using harness::Seen;
-using scene::PixelBuffer;
-using scene::Rect;
-namespace texts = scene::texts;
-namespace vk = scene::vk;
+namespace texts = core::texts;
+namespace vk = core::vk;
 namespace fs = std::filesystem;
 
 std::string str(const Rect& r) {
@@ -127,7 +127,7 @@ class WaylandTest : public harness::GameRun {
 
     // Waits until the game's window shows `screen` exactly, wherever Weston
     // placed it; from then on `client` is where it is.
-    void waitForScene(const scene::Components& screen, const std::string& what,
+    void waitForScene(const core::Components& screen, const std::string& what,
                       double seconds = 10) {
         const PixelBuffer expected = harness::Painter(kWidth, kHeight).paint(screen);
         const bool first = client.empty();
@@ -189,8 +189,8 @@ class WaylandTest : public harness::GameRun {
         desk.type(keys);
     }
 
-    static constexpr int kWidth = scene::Form::kWidth;
-    static constexpr int kHeight = scene::Form::kHeight;
+    static constexpr int kWidth = core::Form::kWidth;
+    static constexpr int kHeight = core::Form::kHeight;
 
   private:
     harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {

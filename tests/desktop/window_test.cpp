@@ -26,8 +26,8 @@ namespace {
 // Wine that is the Windows window's size with its frame.
 void expectPlacedWindow(WindowTest& t, Window w) {
     const Rect screen = t.desk.screen();
-    const Rect want{(screen.w - scene::Form::kWidth) / 2, (screen.h - scene::Form::kHeight) / 2,
-                    scene::Form::kWidth, scene::Form::kHeight};
+    const Rect want{(screen.w - core::Form::kWidth) / 2, (screen.h - core::Form::kHeight) / 2,
+                    core::Form::kWidth, core::Form::kHeight};
     if (t.wine && !t.desk.managed()) {
         // Under Wine the frame is Windows' own, which X does not show: the
         // client area is what it leaves of the 622 x 541, with edges of one
@@ -180,8 +180,8 @@ const Cases& cases() {
                                                     return "it rose " + std::to_string(rise);
                                                 });
              const int rise = c.altitudes[second.frame] - from;
-             const long long least = (second.from - first.to) / scene::kTimer1Ms - 1;
-             const long long most = (second.to - first.from) / scene::kTimer1Ms + 1;
+             const long long least = (second.from - first.to) / core::kTimer1Ms - 1;
+             const long long most = (second.to - first.from) / core::kTimer1Ms + 1;
              if (rise < least || rise > most) {
                  throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
                                std::to_string(least) + " to " + std::to_string(most));
@@ -381,7 +381,7 @@ const Cases& cases() {
              }
              for (const std::string& k : keys)
                  play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-             const scene::Components win = play.now();
+             const core::Components win = play.now();
 
              const long long replayFrom = harness::nowMs();
              t.desk.tap("F2");

@@ -24,19 +24,19 @@
 #include "../support/desktop.h"
 #include "../support/frames.h"
 #include "../support/game_run.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
+#include "core/keys.h"
+#include "core/texts.h"
 
 namespace window_test {
 
+using draw::PixelBuffer;
+using draw::Rect;
 using harness::Failure;
 using harness::Frames;
 using harness::Play;
 using harness::Seen;
-using scene::PixelBuffer;
-using scene::Rect;
-namespace texts = scene::texts;
-namespace vk = scene::vk;
+namespace texts = core::texts;
+namespace vk = core::vk;
 namespace fs = std::filesystem;
 
 const std::string kMain(texts::kWindowCaption);
@@ -182,21 +182,21 @@ class WindowTest : public harness::GameRun {
     }
 
     // The picture the renderer draws for `screen` in the window's client area now.
-    PixelBuffer draw(Window w, const scene::Components& screen) {
+    PixelBuffer draw(Window w, const core::Components& screen) {
         const Rect area = desk.client(w);
         return painter(area.w, area.h).paint(screen);
     }
     // The same for a client area of width x height.
-    PixelBuffer draw(int width, int height, const scene::Components& screen) {
+    PixelBuffer draw(int width, int height, const core::Components& screen) {
         return painter(width, height).paint(screen);
     }
-    static scene::Components startScene() { return Play().now(); }
+    static core::Components startScene() { return Play().now(); }
 
     // Waits until the window shows `screen` exactly as the renderer draws it
     // at the window's size of the moment (a window manager may still be
     // fitting the window into its frame), outside `ignore` (client
     // coordinates); on the deadline keeps the pictures.
-    void expectShows(Window w, const scene::Components& screen, const std::string& what,
+    void expectShows(Window w, const core::Components& screen, const std::string& what,
                      double seconds = 10, const std::vector<Rect>& ignore = {}) {
         expectLook(
             w, [&] { return draw(w, screen); }, what, seconds, ignore);
@@ -431,7 +431,7 @@ class WindowTest : public harness::GameRun {
     // A window that a window manager is still placing may stand partly off the screen.
     Seen offScreen(Window w) {
         const Rect area = desk.client(w);
-        if (scene::intersect(area, desk.screen()) == area) return harness::fine();
+        if (draw::intersect(area, desk.screen()) == area) return harness::fine();
         return "the window at " + str(area) + ", partly off the screen";
     }
 

@@ -35,23 +35,23 @@
 #include "../support/frames.h"
 #include "../support/game_run.h"
 #include "../support/weston.h"
-#include "scene/form.h"
-#include "scene/texts.h"
+#include "core/form.h"
+#include "core/texts.h"
 
 namespace {
 
+using draw::PixelBuffer;
+using draw::Rect;
 using harness::Failure;
 using harness::Seen;
-using scene::PixelBuffer;
-using scene::Rect;
-namespace texts = scene::texts;
+namespace texts = core::texts;
 namespace fs = std::filesystem;
 
 const std::string kMain(texts::kWindowCaption);
 const std::string kBox(texts::kBoxCaption);
 const std::string kErrorBox(texts::kProgramName);
-constexpr int kWidth = scene::Form::kWidth;
-constexpr int kHeight = scene::Form::kHeight;
+constexpr int kWidth = core::Form::kWidth;
+constexpr int kHeight = core::Form::kHeight;
 
 PixelBuffer startScene() {
     return harness::Painter(kWidth, kHeight).paint(harness::Play().now());

@@ -60,7 +60,7 @@ void setDpi(WindowTest& t, int dpi) {
 void expectClientInFrame(const Rect& area, int scale, const std::string& what) {
     const int w = area.w / scale;
     const int h = area.h / scale;
-    if (w < 596 || w > scene::Form::kWidth || h < 505 || h > scene::Form::kHeight) {
+    if (w < 596 || w > core::Form::kWidth || h < 505 || h > core::Form::kHeight) {
         throw Failure(what + ": a client area of " + std::to_string(w) + "x" + std::to_string(h) +
                       " game pixels, not that of a 622 x 541 window");
     }

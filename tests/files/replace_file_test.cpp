@@ -9,7 +9,7 @@
 // The first three use a small tmpfs mounted on the test's directory, in a
 // mount namespace of the test's own when the kernel allows one, and are
 // skipped where mounting is not allowed. The size limit needs no mount.
-#include "scene/replace_file.h"
+#include "platform/sdl/replace_file.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -29,7 +29,7 @@
 #include <ostream>
 #include <string>
 
-#include "scene/keys.h"
+#include "core/keys.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-namespace vk = scene::vk;
+namespace vk = core::vk;
 constexpr char kOldContent[] = "old list\r\nkeep me\r\n";
 constexpr char kError[] = "Datei string.txt kann nicht erstellt werden.";
 
@@ -196,7 +196,7 @@ class SaveOnDisk : public testing::Test {
         fs::current_path(dir_);
         run_.emplace(777);
         // The desktop's own writer, on the disk this test spoils.
-        run_->platform.setFileWriter(scene::replaceFile);
+        run_->platform.setFileWriter(platform::sdl::replaceFile);
         run_->start();
     }
     void TearDown() override {
@@ -228,7 +228,7 @@ class SaveOnDisk : public testing::Test {
 
     fs::path cwd_, dir_;
     std::optional<Tmpfs> mount_;
-    std::optional<scene::HeadlessRun> run_;
+    std::optional<harness::HeadlessRun> run_;
     Undo fault_;
 };
 
@@ -334,7 +334,7 @@ TEST_F(SaveInTheWay, AFileThePlayerMayNotWriteIsLeftAlone) {
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
         try {
-            scene::replaceFile((dir_ / "string.txt").string(), "new list\r\n");
+            platform::sdl::replaceFile((dir_ / "string.txt").string(), "new list\r\n");
         } catch (const std::runtime_error&) {
             std::_Exit(0);
         }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "fuzz_input.h"
-#include "scene/keys.h"
 
 namespace fuzz {
 
@@ -41,7 +41,7 @@ inline std::vector<Seed> corpusSeeds(const std::vector<TimedKey>& flight) {
     const auto add = [&](std::string name, const Encoder& e) {
         seeds.push_back({std::move(name), e.bytes()});
     };
-    using namespace scene::vk;
+    using namespace core::vk;
     {
         // The flight alone, steered with the arrow keys to the landing.
         Encoder e(1);

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
+#include "core/texts.h"
 #include "corpus_seeds.h"
 #include "game_driver.h"
-#include "scene/texts.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(FuzzCorpus, SeedsAreUpToDateAndReachTheirGoal) {
     while (in >> k.atMs >> k.key) flight.push_back(k);
     ASSERT_FALSE(flight.empty());
 
-    const std::string help1 = "1" + std::string(scene::texts::kHelpPressed);
+    const std::string help1 = "1" + std::string(core::texts::kHelpPressed);
     struct Goal {
         bool landed;
         int pairsFound;
@@ -77,7 +77,7 @@ TEST_F(FuzzCorpus, SeedsAreUpToDateAndReachTheirGoal) {
     };
     const std::map<std::string, Goal> goals{
         {"flight", {true, 0, 0, "", false}},
-        {"pairs", {true, 16, 1, std::string(scene::texts::kGreeting), false}},
+        {"pairs", {true, 16, 1, std::string(core::texts::kGreeting), false}},
         {"help", {false, 1, 3, "", false}},
         {"close-mid-replay", {false, 0, 1, "", true}},
         {"queued-deals", {false, 0, 5, "", true}},

@@ -28,11 +28,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/keys.h"
+#include "core/keys.h"
 
 namespace fuzz {
 
-namespace vk = scene::vk;
+namespace vk = core::vk;
 
 enum class Op : std::uint8_t {
     Key16 = 0,

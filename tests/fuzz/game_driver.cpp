@@ -12,22 +12,22 @@
 #include <string>
 #include <utility>
 
+#include "core/event_loop.h"
+#include "core/form.h"
+#include "core/keys.h"
+#include "core/texts.h"
 #include "fuzz_input.h"
 #include "game/game.h"
+#include "platform/sdl/replace_file.h"
 #include "platform/virtual/virtual_platform.h"
-#include "scene/event_loop.h"
-#include "scene/form.h"
-#include "scene/keys.h"
-#include "scene/replace_file.h"
-#include "scene/texts.h"
 
 namespace fuzz {
 namespace {
 
-using scene::Time;
+using core::Time;
 using std::chrono::milliseconds;
 
-const std::string kSymbolFile(scene::texts::kSymbolFile);
+const std::string kSymbolFile(core::texts::kSymbolFile);
 
 [[noreturn]] void broken(const std::string& what) {
     std::fprintf(stderr, "game rule broken: %s\n", what.c_str());
@@ -65,7 +65,7 @@ std::size_t symbolIndex(const std::string& text) {
 }
 
 // Passes every handler on to the game and watches the calls.
-class Watch : public scene::FormHandlers {
+class Watch : public core::FormHandlers {
   public:
     explicit Watch(game::Game& game) : game_(game) {}
 
@@ -75,7 +75,7 @@ class Watch : public scene::FormHandlers {
     }
     void FormKeyDown(std::uint16_t key) override {
         enter("a key press");
-        exportAsked_ = key == scene::vk::F3 && game_.state.keyCount == 0;
+        exportAsked_ = key == core::vk::F3 && game_.state.keyCount == 0;
         game_.FormKeyDown(key);
         if (game_.state.keyCode != key) {
             broken("key " + std::to_string(key) + " left keyCode " +
@@ -131,7 +131,7 @@ class Player {
           loop_(form_, watch_, platform_, platform_) {
         platform_.setRecordScreens(false);
         // The export goes to the real disk, so that a temporary file left behind shows.
-        platform_.setFileWriter(scene::replaceFile);
+        platform_.setFileWriter(platform::sdl::replaceFile);
         loop_.create();
         check();
     }
@@ -179,7 +179,7 @@ class Player {
         if (s.dealIndexList || s.dealKeyList || s.dealSymbolList || s.trackList) {
             broken("the close left a list behind");
         }
-        platform_.press(at_, scene::vk::F3);
+        platform_.press(at_, core::vk::F3);
         if (loop_.step()) broken("a step after the close reported more to do");
         Outcome outcome = watch_.outcome();
         outcome.closedByInput = closeAsked_;
@@ -224,11 +224,11 @@ class Player {
     // its pair is solved, and covered otherwise.
     void checkBaubles(const game::GameState& s) {
         for (std::size_t k = 0; k < 32; ++k) {
-            const scene::Component& shape = form_.Shape(static_cast<int>(k) + 1);
-            const bool painted = shape.brushStyle == scene::BrushStyle::Solid &&
+            const core::Component& shape = form_.Shape(static_cast<int>(k) + 1);
+            const bool painted = shape.brushStyle == core::BrushStyle::Solid &&
                                  shape.brushColour == game::pairColors[k / 2];
-            const bool covered = shape.brushStyle == scene::BrushStyle::DiagCross &&
-                                 shape.brushColour == scene::clRed;
+            const bool covered =
+                shape.brushStyle == core::BrushStyle::DiagCross && shape.brushColour == core::clRed;
             if (s.found[k] ? !painted : !covered) {
                 broken("bauble " + std::to_string(k) + (s.found[k] ? " of a solved pair" : "") +
                        " shows style " + std::to_string(static_cast<int>(shape.brushStyle)) +
@@ -275,11 +275,11 @@ class Player {
         }
     }
 
-    scene::Form form_;
-    scene::VirtualPlatform platform_;
+    core::Form form_;
+    platform::virt::VirtualPlatform platform_;
     game::Game game_;
     Watch watch_;
-    scene::EventLoop loop_;
+    core::EventLoop loop_;
     Time at_{};                // the player's time
     std::int64_t waited_ = 0;  // milliseconds the player waited so far
     bool closeAsked_ = false;  // the input asked to close

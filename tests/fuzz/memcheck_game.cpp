@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "scene/keys.h"
-#include "scene/texts.h"
+#include "core/keys.h"
+#include "core/texts.h"
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1]);
-    scene::HeadlessRun run(1);
+    harness::HeadlessRun run(1);
     run.start();
     std::int64_t atMs = 0;
     std::uint16_t key = 0;
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     if (!run.form.Image2().visible) return fail("the flight did not land");
 
     // One help, then every pair in the order the deal placed it.
-    const scene::Time t0 = run.platform.now();
-    run.platform.press(t0 + milliseconds(100), scene::vk::F2);
+    const core::Time t0 = run.platform.now();
+    run.platform.press(t0 + milliseconds(100), core::vk::F2);
     std::int64_t at = 25000;
     for (std::size_t k = 0; k < 32; ++k, at += 40) {
         const int code = std::stoi((*run.game.state.dealKeyList)[k]);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!run.loop.step()) break;
     }
     if (run.game.state.helpCount != 1) return fail("the help did not run once");
-    if (run.form.Label4().caption != scene::texts::kGreeting) return fail("no greeting");
+    if (run.form.Label4().caption != core::texts::kGreeting) return fail("no greeting");
     run.loop.run();
     if (!run.loop.closed()) return fail("the window did not close");
     if (run.game.state.dealKeyList) return fail("the close kept the deal lists");

@@ -34,7 +34,7 @@ inline const std::vector<Point>& approachWaypoints() {
 
 // Flies a started run from the space bar to the landing and returns the
 // presses it made (times relative to the run's start). Stops at `limit`.
-inline std::vector<Input> flyApproach(scene::HeadlessRun& run, Time limit = ms(600000)) {
+inline std::vector<Input> flyApproach(harness::HeadlessRun& run, Time limit = ms(600000)) {
     std::vector<Input> presses;
     game::GameState& s = run.game.state;
     const Time start = run.platform.now();

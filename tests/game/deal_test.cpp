@@ -41,7 +41,7 @@ TEST(Deal, SymbolTables) {
 
 TEST(Deal, FirstDealOfEveryRunPutsTheOneFirst) {
     for (std::int64_t seed : {0LL, 1LL, 1765400000LL, 2147483647LL}) {
-        scene::HeadlessRun run(seed);
+        harness::HeadlessRun run(seed);
         run.start();
         const game::GameState& s = run.game.state;
         EXPECT_EQ((*s.dealIndexList)[0], "0");
@@ -52,7 +52,7 @@ TEST(Deal, FirstDealOfEveryRunPutsTheOneFirst) {
 }
 
 TEST(Deal, PositionZeroIsBoundedByTheDealCounterThroughItsWholeCycle) {
-    scene::HeadlessRun run(99);
+    harness::HeadlessRun run(99);
     run.start();
     game::GameState& s = run.game.state;
     std::set<int> seenFirst;
@@ -75,7 +75,7 @@ TEST(Deal, PositionZeroIsBoundedByTheDealCounterThroughItsWholeCycle) {
 }
 
 TEST(Deal, SameSecondSameDealAndADealPaintsNothing) {
-    scene::HeadlessRun a(1765400000), b(1765400000), c(1765400001);
+    harness::HeadlessRun a(1765400000), b(1765400000), c(1765400001);
     a.start();
     b.start();
     c.start();
@@ -90,13 +90,13 @@ TEST(Deal, SameSecondSameDealAndADealPaintsNothing) {
 
     a.game.state.firstPos = 4;
     a.game.PaintFirstBauble();
-    const scene::Components before = a.form.components;
+    const core::Components before = a.form.components;
     a.game.DealBaubles();
     EXPECT_EQ(a.form.components, before);
 }
 
 TEST(Deal, RandomBelowZeroDrawsNothing) {
-    scene::HeadlessRun a(5), b(5);
+    harness::HeadlessRun a(5), b(5);
     a.start();
     b.start();
     EXPECT_EQ(a.game.RandomBelow(0), 0);

@@ -2,9 +2,9 @@
 // The plane's motion and the track check, tick by tick.
 #include <gtest/gtest.h>
 
+#include "core/texts.h"
 #include "game/game.h"
 #include "replay.h"
-#include "scene/texts.h"
 
 namespace {
 
@@ -13,10 +13,10 @@ using namespace replay;
 class Flight : public testing::Test {
   protected:
     void SetUp() override { run.start(); }
-    scene::HeadlessRun run{1};
+    harness::HeadlessRun run{1};
     game::Game& g = run.game;
     game::GameState& s = run.game.state;
-    scene::Form& form = run.form;
+    core::Form& form = run.form;
 };
 
 TEST_F(Flight, FirstClimbTickShowsTheLeftPlaneAtItsStartColumn) {
@@ -44,9 +44,9 @@ TEST_F(Flight, ClimbSwitchesOnTheDriftOnlyAt166AndStopsAt368Or369) {
                           {366, false, true}, {367, false, false}, {368, false, false},
                           {369, false, true}};
     for (const Case& c : cases) {
-        scene::HeadlessRun fresh(1);
+        harness::HeadlessRun fresh(1);
         fresh.start();
-        scene::setEnabled(fresh.form.Timer1(), true);
+        core::setEnabled(fresh.form.Timer1(), true);
         fresh.game.state.altitude = c.altitudeBefore;
         fresh.game.Timer1Timer();
         SCOPED_TRACE(c.altitudeBefore + 1);
@@ -68,13 +68,13 @@ TEST_F(Flight, DriftTicksMoveOnePixelAndShowTheHeading) {
                           {true, false, 3, 0, -1, true},
                           {false, false, 3, 0, -1, false}};
     for (const Case& c : cases) {
-        scene::HeadlessRun fresh(1);
+        harness::HeadlessRun fresh(1);
         fresh.start();
         fresh.game.state.steerLeft = c.steerLeft;
         fresh.game.state.steerUp = c.steerUp;
         c.timer == 2 ? fresh.game.Timer2Timer() : fresh.game.Timer3Timer();
-        const scene::Component& shown = c.leftShown ? fresh.form.ImageL() : fresh.form.ImageR();
-        const scene::Component& hidden = c.leftShown ? fresh.form.ImageR() : fresh.form.ImageL();
+        const core::Component& shown = c.leftShown ? fresh.form.ImageL() : fresh.form.ImageR();
+        const core::Component& hidden = c.leftShown ? fresh.form.ImageR() : fresh.form.ImageL();
         EXPECT_EQ(fresh.game.state.planeX, c.planeX);
         EXPECT_EQ(fresh.game.state.altitude, c.altitude);
         EXPECT_TRUE(shown.visible);
@@ -123,7 +123,7 @@ TEST_F(Flight, TruncationTowardZeroAndFarAwayCells) {
         {900, 0, "104--42"},
     };
     for (const Case& c : cases) {
-        scene::HeadlessRun fresh(1);
+        harness::HeadlessRun fresh(1);
         fresh.start();
         fresh.game.state.planeX = c.planeX;
         fresh.game.state.altitude = c.altitude;
@@ -145,16 +145,16 @@ TEST_F(Flight, LandingCellEndsTheFlightAfterOneMoreError) {
     // Reference point (542, 435): column 54, row 43.
     s.planeX = 400;
     s.altitude = -10;
-    scene::setEnabled(form.Timer1(), true);
-    scene::setEnabled(form.Timer2(), true);
-    scene::setEnabled(form.Timer3(), true);
+    core::setEnabled(form.Timer1(), true);
+    core::setEnabled(form.Timer2(), true);
+    core::setEnabled(form.Timer3(), true);
     s.keyCount = 1;
     g.CheckTrack();
     EXPECT_EQ(s.errorCount, 1);
     EXPECT_EQ(form.Label1().caption, " Fehler: 1");
     EXPECT_FALSE(form.Timer1().enabled || form.Timer2().enabled || form.Timer3().enabled);
     ASSERT_EQ(run.platform.boxes().size(), 2u);
-    EXPECT_EQ(run.platform.boxes()[1].text, scene::texts::kLanding);
+    EXPECT_EQ(run.platform.boxes()[1].text, core::texts::kLanding);
     EXPECT_EQ(run.platform.boxes()[1].caption, "Anflug");
     EXPECT_EQ(s.keyCount, 0);
     EXPECT_TRUE(pairsSceneShown(form));
@@ -184,7 +184,7 @@ TEST_F(Flight, ClimbTickAt166ThatLandsStillStartsTheDrift) {
     s.errorCount = 14;
     s.altitude = 165;
     s.planeX = -100;  // off the track
-    scene::setEnabled(form.Timer1(), true);
+    core::setEnabled(form.Timer1(), true);
     g.Timer1Timer();
     EXPECT_TRUE(pairsSceneShown(form));
     EXPECT_TRUE(form.Timer2().enabled);

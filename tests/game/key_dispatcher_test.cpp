@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "core/texts.h"
 #include "game/game.h"
 #include "replay.h"
-#include "scene/texts.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ class KeyDispatcher : public testing::Test {
     void press(std::uint16_t key) { run.game.FormKeyDown(key); }
     std::size_t pauses() const { return run.platform.pauses().size(); }
 
-    scene::HeadlessRun run{1234};
+    harness::HeadlessRun run{1234};
     game::GameState& s = run.game.state;
-    scene::Form& form = run.form;
+    core::Form& form = run.form;
 };
 
 TEST_F(KeyDispatcher, FlightKeysSetHeadingNudgeAndStartTimers) {
@@ -35,7 +35,7 @@ TEST_F(KeyDispatcher, FlightKeysSetHeadingNudgeAndStartTimers) {
         {vk::Down, 0, -1, true, false, false, true}, {vk::Shift, 0, 0, true, true, false, false},
     };
     for (const Case& c : cases) {
-        scene::HeadlessRun fresh(1234);
+        harness::HeadlessRun fresh(1234);
         fresh.start();
         fresh.game.FormKeyDown(c.key);
         const game::GameState& st = fresh.game.state;
@@ -77,7 +77,7 @@ TEST_F(KeyDispatcher, TwoKeyEntryStateMachine) {
         {1, vk::F2, 0, 0, 0}, {1, vk::F9, 0, 0, 0},  {1, vk::F3, 0, 0, 0},  {1, vk::Up, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        scene::HeadlessRun fresh(1234);
+        harness::HeadlessRun fresh(1234);
         fresh.start();
         if (c.state == 1) fresh.game.FormKeyDown(vk::Shift);
         const int counter = fresh.game.state.dealCounter;
@@ -100,39 +100,39 @@ TEST_F(KeyDispatcher, HelpWithNothingSolvedReplaysSixteenPairsThenCovers) {
         EXPECT_EQ(repaints[m].at, ms(game::kPauseMs * static_cast<std::int64_t>(m)));
         EXPECT_EQ(run.platform.pauses()[m].milliseconds, game::kPauseMs);
         // On screen: the pair's two symbols and both baubles in the pair colour.
-        scene::Form shown;
+        core::Form shown;
         ASSERT_TRUE(repaints[m].screen);
         shown.components = *repaints[m].screen;
         EXPECT_EQ(shown.Label2().caption, (*s.dealSymbolList)[2 * m]);
         EXPECT_EQ(shown.Label3().caption, (*s.dealSymbolList)[2 * m + 1]);
         for (std::size_t k : {2 * m, 2 * m + 1}) {
-            const scene::Component& bauble = shown.Shape(static_cast<int>(k) + 1);
-            EXPECT_EQ(bauble.brushStyle, scene::BrushStyle::Solid);
+            const core::Component& bauble = shown.Shape(static_cast<int>(k) + 1);
+            EXPECT_EQ(bauble.brushStyle, core::BrushStyle::Solid);
             EXPECT_EQ(bauble.brushColour, game::pairColors[m]);
         }
         // Later pairs are still covered, earlier ones stay coloured.
         if (m < 15) {
             EXPECT_EQ(shown.Shape(static_cast<int>(2 * m) + 3).brushStyle,
-                      scene::BrushStyle::DiagCross);
+                      core::BrushStyle::DiagCross);
         }
     }
     EXPECT_EQ(run.platform.now(), ms(24000));
     EXPECT_EQ(form.Label2().caption, "");
     EXPECT_EQ(form.Label3().caption, "");
-    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, scene::BrushStyle::DiagCross);
+    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, core::BrushStyle::DiagCross);
     EXPECT_EQ(s.keyCount, 0);
     EXPECT_EQ(s.helpCount, 1);
-    EXPECT_EQ(form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "1" + std::string(core::texts::kHelpPressed));
     EXPECT_EQ(s.firstPos, 30);
     EXPECT_EQ(s.secondPos, 31);
 }
 
 TEST_F(KeyDispatcher, NewDealsCountAsHelpsButLeaveTheCaption) {
     press(vk::F9);
-    EXPECT_EQ(form.Label4().caption, scene::texts::kHelpHint);
+    EXPECT_EQ(form.Label4().caption, core::texts::kHelpHint);
     press(vk::F9);
     press(vk::F2);
-    EXPECT_EQ(form.Label4().caption, "3" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "3" + std::string(core::texts::kHelpPressed));
     EXPECT_EQ(s.dealCounter, 3);
     EXPECT_EQ(pauses(), 48u);
 }

@@ -2,16 +2,16 @@
 // Start values, start-up and shut-down.
 #include <gtest/gtest.h>
 
+#include "core/form.h"
+#include "core/texts.h"
 #include "replay.h"
-#include "scene/form.h"
-#include "scene/texts.h"
 
 namespace {
 
 using namespace replay;
 
 TEST(Lifecycle, StartValuesBeforeStartUp) {
-    scene::HeadlessRun run;
+    harness::HeadlessRun run;
     const game::GameState& s = run.game.state;
     EXPECT_EQ(s.errorCount, 0);
     EXPECT_EQ(s.keyCode, 0);
@@ -31,13 +31,13 @@ TEST(Lifecycle, StartValuesBeforeStartUp) {
 }
 
 TEST(Lifecycle, StartUpShowsTheIntroductionAndPreparesEverything) {
-    scene::HeadlessRun run(1700000000);
+    harness::HeadlessRun run(1700000000);
     run.start();
     const game::GameState& s = run.game.state;
 
     ASSERT_EQ(run.platform.boxes().size(), 1u);
-    EXPECT_EQ(run.platform.boxes()[0].caption, scene::texts::kBoxCaption);
-    EXPECT_EQ(run.platform.boxes()[0].text, scene::texts::kIntroduction);
+    EXPECT_EQ(run.platform.boxes()[0].caption, core::texts::kBoxCaption);
+    EXPECT_EQ(run.platform.boxes()[0].text, core::texts::kIntroduction);
 
     EXPECT_TRUE(s.steerLeft);
     EXPECT_TRUE(s.steerUp);
@@ -52,8 +52,8 @@ TEST(Lifecycle, StartUpShowsTheIntroductionAndPreparesEverything) {
     EXPECT_EQ(s.coverPos, 31);
     // The start-up cover pass: every bauble covered, still hidden; no repaint, no pause.
     for (int n = 1; n <= 32; ++n) {
-        EXPECT_EQ(run.form.Shape(n).brushStyle, scene::BrushStyle::DiagCross) << n;
-        EXPECT_EQ(run.form.Shape(n).brushColour, scene::clRed) << n;
+        EXPECT_EQ(run.form.Shape(n).brushStyle, core::BrushStyle::DiagCross) << n;
+        EXPECT_EQ(run.form.Shape(n).brushColour, core::clRed) << n;
         EXPECT_FALSE(run.form.Shape(n).visible) << n;
     }
     EXPECT_TRUE(run.platform.repaints().empty());
@@ -67,7 +67,7 @@ TEST(Lifecycle, StartUpShowsTheIntroductionAndPreparesEverything) {
 }
 
 TEST(Lifecycle, KeysTypedWhileTheIntroductionIsOpenGoToTheBox) {
-    scene::HeadlessRun run;
+    harness::HeadlessRun run;
     run.platform.setBoxTime(ms(2000));
     run.platform.press(ms(500), vk::Space);
     run.platform.press(ms(2500), vk::Shift);
@@ -81,7 +81,7 @@ TEST(Lifecycle, KeysTypedWhileTheIntroductionIsOpenGoToTheBox) {
 TEST(Lifecycle, TheKeyThatClosedTheIntroductionIsTheBoxsUntilLetGo) {
     // Enter closes the box on its press; its repeats while it is held must
     // not reach the game, which then gets only the Shift typed afterwards.
-    scene::HeadlessRun run;
+    harness::HeadlessRun run;
     run.platform.setBoxTime(ms(60000));
     run.platform.hold(ms(300), vk::Return, ms(1200));
     run.platform.press(ms(2000), vk::Shift);
@@ -95,7 +95,7 @@ TEST(Lifecycle, AStartUpThatEndedEarlyLeavesAGameThatGoesOn) {
     // The introduction box cannot be shown: the start-up ends at once with the
     // error box, before it makes the lists. The game then plays without them:
     // no cell is on the track, no pair is dealt, and the export is empty.
-    scene::HeadlessRun run;
+    harness::HeadlessRun run;
     run.platform.setBoxesFail(true);
     run.start();
     run.platform.setBoxesFail(false);
@@ -116,14 +116,14 @@ TEST(Lifecycle, AStartUpThatEndedEarlyLeavesAGameThatGoesOn) {
     EXPECT_EQ(run.platform.boxes().size(), 1u) << "the landing box";
     EXPECT_TRUE(pairsSceneShown(run.form));
     EXPECT_EQ(s.helpCount, 2);
-    EXPECT_EQ(run.form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(run.form.Label4().caption, "1" + std::string(core::texts::kHelpPressed));
     EXPECT_EQ(run.platform.files().at("string.txt"), "");
     for (bool f : s.found) EXPECT_FALSE(f);
     EXPECT_EQ(run.platform.errors().size(), 1u);
 }
 
 TEST(Lifecycle, CloseFreesTheListsAndNoHandlerRunsAfterIt) {
-    scene::HeadlessRun run;
+    harness::HeadlessRun run;
     run.start();
     run.platform.press(ms(100), vk::Space);
     run.platform.requestClose(ms(500));
@@ -133,7 +133,7 @@ TEST(Lifecycle, CloseFreesTheListsAndNoHandlerRunsAfterIt) {
     EXPECT_FALSE(run.game.state.trackList || run.game.state.dealIndexList ||
                  run.game.state.dealKeyList || run.game.state.dealSymbolList);
     // Climb ticks ran until the close, and none after it.
-    EXPECT_EQ(run.game.state.altitude, (500 - 100) / scene::kTimer1Ms);
+    EXPECT_EQ(run.game.state.altitude, (500 - 100) / core::kTimer1Ms);
     EXPECT_EQ(run.game.state.keyCount, 1);
 }
 

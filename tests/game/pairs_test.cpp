@@ -2,8 +2,8 @@
 // Bauble looks, the help replay's passes, the pair entry and the win.
 #include <gtest/gtest.h>
 
+#include "core/texts.h"
 #include "replay.h"
-#include "scene/texts.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ class Pairs : public testing::Test {
         return (*run.game.state.dealSymbolList)[static_cast<std::size_t>(k)];
     }
 
-    scene::HeadlessRun run{4242};
+    harness::HeadlessRun run{4242};
     game::Game& g = run.game;
     game::GameState& s = run.game.state;
-    scene::Form& form = run.form;
+    core::Form& form = run.form;
 };
 
 TEST_F(Pairs, PaintingAndCoveringOneBauble) {
@@ -33,15 +33,15 @@ TEST_F(Pairs, PaintingAndCoveringOneBauble) {
         std::int32_t game::GameState::*field;
         int position;
         int shape;  // 0: no shape changes
-        scene::Colour colour;
-        scene::BrushStyle style;
+        core::Colour colour;
+        core::BrushStyle style;
     };
-    using S = scene::BrushStyle;
+    using S = core::BrushStyle;
     const Case cases[] = {
         {&game::Game::PaintFirstBauble, &game::GameState::firstPos, 5, 6, 0x00FF0000, S::Solid},
         {&game::Game::PaintSecondBauble, &game::GameState::secondPos, 31, 32, 0x0000FFFF, S::Solid},
-        {&game::Game::PaintFirstBauble, &game::GameState::firstPos, 22, 23, scene::clRed, S::Solid},
-        {&game::Game::CoverBauble, &game::GameState::coverPos, 22, 23, scene::clRed, S::DiagCross},
+        {&game::Game::PaintFirstBauble, &game::GameState::firstPos, 22, 23, core::clRed, S::Solid},
+        {&game::Game::CoverBauble, &game::GameState::coverPos, 22, 23, core::clRed, S::DiagCross},
         {&game::Game::PaintFirstBauble, &game::GameState::firstPos, -1, 0, 0, S::Solid},
         {&game::Game::PaintSecondBauble, &game::GameState::secondPos, 32, 0, 0, S::Solid},
         {&game::Game::CoverBauble, &game::GameState::coverPos, -1, 0, 0, S::Solid},
@@ -49,20 +49,20 @@ TEST_F(Pairs, PaintingAndCoveringOneBauble) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        scene::HeadlessRun fresh;
+        harness::HeadlessRun fresh;
         fresh.start();
         if (c.operation != &game::Game::CoverBauble) {
             // From the covered look to the painted one.
             fresh.game.state.coverPos = c.position;
         }
-        const scene::Components before = fresh.form.components;
+        const core::Components before = fresh.form.components;
         fresh.game.state.*c.field = c.position;
         (fresh.game.*c.operation)();
         if (c.shape == 0) {
             EXPECT_EQ(fresh.form.components, before);
             continue;
         }
-        const scene::Component& shape = fresh.form.Shape(c.shape);
+        const core::Component& shape = fresh.form.Shape(c.shape);
         EXPECT_EQ(shape.brushColour, c.colour);
         EXPECT_EQ(shape.brushStyle, c.style);
         EXPECT_FALSE(shape.visible) << "painting never shows a bauble";
@@ -79,9 +79,9 @@ TEST_F(Pairs, EntriesThatAreNoPair) {
     const Case cases[] = {{1, 0}, {4, 4}, {3, 4}, {0, 3}, {7, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
-        scene::HeadlessRun fresh(4242);
+        harness::HeadlessRun fresh(4242);
         fresh.start();
-        const scene::Components before = fresh.form.components;
+        const core::Components before = fresh.form.components;
         fresh.game.FormKeyDown(keyAt(fresh, c.first));
         fresh.game.FormKeyDown(keyAt(fresh, c.second));
         const auto& st = fresh.game.state;
@@ -93,7 +93,7 @@ TEST_F(Pairs, EntriesThatAreNoPair) {
         EXPECT_EQ(fresh.form.Label4().caption, before[41].caption);
         EXPECT_EQ(fresh.form.ImageS(), before[1]);
         for (int n = 1; n <= 32; ++n) {
-            EXPECT_EQ(fresh.form.Shape(n).brushStyle, scene::BrushStyle::DiagCross) << n;
+            EXPECT_EQ(fresh.form.Shape(n).brushStyle, core::BrushStyle::DiagCross) << n;
         }
     }
 }
@@ -101,9 +101,9 @@ TEST_F(Pairs, EntriesThatAreNoPair) {
 TEST_F(Pairs, AcceptedPairPaintsAndShowsTheHelpCounter) {
     type(6, 7);
     EXPECT_TRUE(s.found[6] && s.found[7]);
-    EXPECT_EQ(form.Shape(7).brushStyle, scene::BrushStyle::Solid);
+    EXPECT_EQ(form.Shape(7).brushStyle, core::BrushStyle::Solid);
     EXPECT_EQ(form.Shape(8).brushColour, game::pairColors[3]);
-    EXPECT_EQ(form.Label4().caption, "0" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "0" + std::string(core::texts::kHelpPressed));
     EXPECT_FALSE(form.ImageS().visible);
     EXPECT_EQ(form.Label2().caption, symbol(6));
     EXPECT_EQ(form.Label3().caption, symbol(7));
@@ -114,30 +114,30 @@ TEST_F(Pairs, AcceptedPairPaintsAndShowsTheHelpCounter) {
     // The replay skips the solved pair, without a pause; the cover leaves it coloured.
     run.game.FormKeyDown(vk::F2);
     EXPECT_EQ(run.platform.pauses().size(), 15u);
-    EXPECT_EQ(form.Shape(7).brushStyle, scene::BrushStyle::Solid);
-    EXPECT_EQ(form.Shape(9).brushStyle, scene::BrushStyle::DiagCross);
+    EXPECT_EQ(form.Shape(7).brushStyle, core::BrushStyle::Solid);
+    EXPECT_EQ(form.Shape(9).brushStyle, core::BrushStyle::DiagCross);
     EXPECT_EQ(s.coverPos, 31);
 }
 
 TEST_F(Pairs, AllSixteenPairsWinAndANewDealUndoesIt) {
     for (int m = 0; m < 16; ++m) type(2 * m, 2 * m + 1);
-    EXPECT_EQ(form.Label4().caption, scene::texts::kGreeting);
+    EXPECT_EQ(form.Label4().caption, core::texts::kGreeting);
     EXPECT_TRUE(form.ImageS().visible);
     EXPECT_EQ(form.ImageS().left, 135);
     EXPECT_EQ(form.ImageS().top, -5);
-    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, scene::BrushStyle::Solid);
+    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, core::BrushStyle::Solid);
 
     // Everything solved: the replay shows nothing and only empties the labels.
     run.game.FormKeyDown(vk::F2);
     EXPECT_TRUE(run.platform.pauses().empty());
     EXPECT_EQ(form.Label2().caption, "");
-    EXPECT_EQ(form.Label4().caption, "1" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "1" + std::string(core::texts::kHelpPressed));
 
     run.game.FormKeyDown(vk::F9);
     for (bool f : s.found) EXPECT_FALSE(f);
-    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, scene::BrushStyle::DiagCross);
+    for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, core::BrushStyle::DiagCross);
     type(0, 1);
-    EXPECT_EQ(form.Label4().caption, "2" + std::string(scene::texts::kHelpPressed));
+    EXPECT_EQ(form.Label4().caption, "2" + std::string(core::texts::kHelpPressed));
     EXPECT_FALSE(form.ImageS().visible);
 }
 

@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "autopilot.h"
+#include "core/texts.h"
 #include "game/game.h"
-#include "scene/texts.h"
 
 namespace {
 
 using namespace replay;
 
-const std::string kHelp1 = "1" + std::string(scene::texts::kHelpPressed);
+const std::string kHelp1 = "1" + std::string(core::texts::kHelpPressed);
 
 // A timed press: a key code, or the symbol dealt to `position`; held down
 // for `holdMs` if given (with the keyboard's repeats), else let go at once.
@@ -62,7 +62,7 @@ class Demos : public testing::TestWithParam<Demo> {};
 
 TEST_P(Demos, EndState) {
     const Demo& d = GetParam();
-    scene::HeadlessRun run(d.seed);
+    harness::HeadlessRun run(d.seed);
     run.platform.setBoxTime(ms(d.boxMs));
     run.platform.setMakesUpReleases(d.madeUpReleases);
     // Keys are scripted before the start-up, so that the introduction box
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = true,
              .label1 = " Fehler: 15",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 1,
              .boxes = 2},
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 2,
              .pairsScene = false,
              .label1 = "",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 16,
              .boxes = 1},
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = false,
              .label1 = " Fehler: 0",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 0,
              .boxes = 1},
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = true,
              .label1 = " Fehler: 15",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 1,
              .boxes = 2},
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = true,
              .label1 = " Fehler: 15",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 1,
              .boxes = 2,
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = false,
              .label1 = "",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 0,
              .boxes = 1,
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = true,
              .label1 = " Fehler: 15",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 1,
              .boxes = 2},
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
              .dealCounter = 1,
              .pairsScene = true,
              .label1 = " Fehler: 15",
-             .label4 = std::string(scene::texts::kHelpHint),
+             .label4 = std::string(core::texts::kHelpHint),
              .solvedPairs = 0,
              .repaintsOfWindow = 1,
              .boxes = 2}),
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {
     // After the landing an arrow key restarts the drift off the track: every
     // tick pauses, and the overdue tick after each pause pauses again.
-    scene::HeadlessRun run(1);
+    harness::HeadlessRun run(1);
     run.platform.setRecordScreens(false);
     run.start();
     run.platform.press(ms(0), vk::Left);
@@ -335,7 +335,7 @@ TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {
 }
 
 TEST(Replay, TheApproachIsFlyableWithOnlyTheLandingCellCounted) {
-    scene::HeadlessRun pilot(1);
+    harness::HeadlessRun pilot(1);
     pilot.start();
     const std::vector<Input> presses = flyApproach(pilot);
     ASSERT_TRUE(pilot.form.Image2().visible) << "the pilot did not reach the landing";
@@ -363,7 +363,7 @@ TEST(Replay, ASteerInTheLastPauseBringsNoSecondLanding) {
     // the game's, the plane would drift on in the cell: one more error, one
     // more pause and a second landing box.
     const std::vector<Input> flight = recordedFlight();
-    scene::HeadlessRun run(1);
+    harness::HeadlessRun run(1);
     run.start();
     schedule(run, Time{}, flight);
     run.platform.press(ms(flight.back().atMs + 400), vk::Left);
@@ -378,7 +378,7 @@ TEST(Replay, ASteerInTheLastPauseBringsNoSecondLanding) {
 TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {
     const std::vector<Input> flight = recordedFlight();
     ASSERT_GT(flight.size(), 10u);
-    scene::HeadlessRun run(1);
+    harness::HeadlessRun run(1);
     run.start();
     schedule(run, Time{}, flight);
     runUntil(run, ms(flight.back().atMs + 5000));
@@ -390,7 +390,7 @@ TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {
     EXPECT_FALSE(run.form.Timer1().enabled || run.form.Timer2().enabled ||
                  run.form.Timer3().enabled);
     ASSERT_EQ(run.platform.boxes().size(), 2u);
-    EXPECT_EQ(run.platform.boxes()[1].text, scene::texts::kLanding);
+    EXPECT_EQ(run.platform.boxes()[1].text, core::texts::kLanding);
 
     // The pairs: one help, then every pair in the order the replay showed it.
     const Time t0 = run.platform.now();
@@ -398,7 +398,7 @@ TEST(Replay, WholeGameFromTheSpaceBarToTheWin) {
     std::int64_t at = 25000;
     for (int k = 0; k < 32; ++k, at += 40) run.platform.press(t0 + ms(at), keyAt(run, k));
     runUntil(run, t0 + ms(at + 1000));
-    EXPECT_EQ(run.form.Label4().caption, scene::texts::kGreeting);
+    EXPECT_EQ(run.form.Label4().caption, core::texts::kGreeting);
     EXPECT_TRUE(run.form.ImageS().visible);
     EXPECT_EQ(run.form.ImageS().left, 135);
     EXPECT_EQ(run.form.ImageS().top, -5);

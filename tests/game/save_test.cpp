@@ -24,7 +24,7 @@ class Save : public testing::Test {
         return it == files.end() ? nullptr : &it->second;
     }
 
-    scene::HeadlessRun run{777};
+    harness::HeadlessRun run{777};
 };
 
 TEST_F(Save, WritesTheDealAsThirtyTwoLines) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The player's texts: exact lengths in Windows-1252, umlauts as single bytes.
-#include "scene/texts.h"
+#include "core/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace scene::texts;
+using namespace core::texts;
 
 struct TextCase {
     std::string_view name;

@@ -19,7 +19,7 @@ allowed_for() {
         assets) echo "assets" ;;
         scene) echo "assets scene" ;;
         game) echo "assets scene game" ;;
-        tools) echo "assets tools game/track_cells.h scene/cp1252.h scene/texts.h" ;;
+        tools) echo "assets tools game/track_cells.h core/cp1252.h core/texts.h" ;;
         app) echo "assets scene game" ;;
         platform/*) echo "assets scene $1" ;;
         *) echo "" ;;

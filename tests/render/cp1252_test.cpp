@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/cp1252.h"
+#include "core/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(Cp1252, CodePointsOfTheCodePage) {
         {0xF6, 0x00F6}, {0xFC, 0x00FC}, {0xFF, 0x00FF},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(scene::cp1252CodePoint(c.byte), c.codePoint) << "byte " << int{c.byte};
+        EXPECT_EQ(core::cp1252CodePoint(c.byte), c.codePoint) << "byte " << int{c.byte};
     }
 }
 
@@ -53,17 +53,17 @@ TEST(Cp1252, EveryByteBecomesWellFormedUtf8OfItsCodePoint) {
     std::u32string expected;
     for (int b = 0; b < 256; ++b) {
         all += static_cast<char>(b);
-        expected += scene::cp1252CodePoint(static_cast<unsigned char>(b));
+        expected += core::cp1252CodePoint(static_cast<unsigned char>(b));
     }
-    EXPECT_EQ(decodeUtf8(scene::cp1252ToUtf8(all)), expected);
+    EXPECT_EQ(decodeUtf8(core::cp1252ToUtf8(all)), expected);
 }
 
 TEST(Cp1252, GermanTextBecomesUtf8) {
-    EXPECT_EQ(scene::cp1252ToUtf8("Gl\xFC"
-                                  "hwein m\xFC\xDF"
-                                  "t \xC4\xD6\xDC\xE4\xF6"),
+    EXPECT_EQ(core::cp1252ToUtf8("Gl\xFC"
+                                 "hwein m\xFC\xDF"
+                                 "t \xC4\xD6\xDC\xE4\xF6"),
               "Gl\xC3\xBChwein m\xC3\xBC\xC3\x9Ft \xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6");
-    EXPECT_EQ(scene::cp1252ToUtf8(""), "");
+    EXPECT_EQ(core::cp1252ToUtf8(""), "");
 }
 
 }  // namespace

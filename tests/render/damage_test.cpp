@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/damage.h"
+#include "draw/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <tuple>
 
-#include "scene/renderer.h"
+#include "draw/renderer.h"
 #include "scenes.h"
 #include "synthetic_pictures.h"
 
 namespace {
 
-using scene::Form;
-using scene::Rect;
+using core::Form;
+using draw::Rect;
 
 struct Change {
     std::string what;
@@ -59,8 +59,8 @@ std::vector<Change> changes() {
          [](Form& f) { f.Label2().caption = "7"; }, std::vector<Rect>{}},
         {"timers", [] { return climbingScene(60); },
          [](Form& f) {
-             scene::setEnabled(f.Timer1(), true);
-             scene::setEnabled(f.Timer3(), true);
+             core::setEnabled(f.Timer1(), true);
+             core::setEnabled(f.Timer3(), true);
          },
          std::vector<Rect>{}},
         {"covering hidden baubles", [] { return Form{}; },
@@ -102,7 +102,7 @@ TEST(Damage, RectanglesOfWhatChanged) {
         const Form before = c.before();
         Form after = before;
         c.change(after);
-        std::vector<Rect> got = scene::damage(before.components, after.components);
+        std::vector<Rect> got = draw::damage(before.components, after.components);
         std::vector<Rect> want = *c.expected;
         const auto order = [](const Rect& a, const Rect& b) {
             return std::tie(a.y, a.x, a.w, a.h) < std::tie(b.y, b.x, b.w, b.h);
@@ -116,17 +116,17 @@ TEST(Damage, RectanglesOfWhatChanged) {
 TEST(Damage, RedrawingTheDamageGivesTheNewScene) {
     // What the window does: keep the old picture, redraw only the damage.
     render_test::SyntheticPictures pictures;
-    scene::Renderer renderer(pictures);
+    draw::Renderer renderer(pictures);
     for (const Change& c : changes()) {
         const Form before = c.before();
         Form after = before;
         c.change(after);
-        scene::PixelBuffer screen(Form::kClientWidth, Form::kClientHeight);
+        draw::PixelBuffer screen(Form::kClientWidth, Form::kClientHeight);
         renderer.draw(before.components, screen, screen.bounds());
-        for (const Rect& r : scene::damage(before.components, after.components)) {
+        for (const Rect& r : draw::damage(before.components, after.components)) {
             renderer.draw(after.components, screen, r);
         }
-        scene::PixelBuffer fresh(Form::kClientWidth, Form::kClientHeight);
+        draw::PixelBuffer fresh(Form::kClientWidth, Form::kClientHeight);
         renderer.draw(after.components, fresh, fresh.bounds());
         EXPECT_TRUE(screen.pixels == fresh.pixels) << c.what;
     }
@@ -134,18 +134,18 @@ TEST(Damage, RedrawingTheDamageGivesTheNewScene) {
 
 TEST(Damage, OnlyTheLookCounts) {
     Form form;
-    scene::Component& label = form.Label2();  // hidden
-    scene::Component before = label;
+    core::Component& label = form.Label2();  // hidden
+    core::Component before = label;
     label.caption = "X";
-    EXPECT_TRUE(scene::sameLook(before, label)) << "hidden either way";
+    EXPECT_TRUE(draw::sameLook(before, label)) << "hidden either way";
     label.visible = true;
     before = label;
-    label.font.colour = scene::clRed;
-    EXPECT_FALSE(scene::sameLook(before, label));
-    scene::Component& timer = form.Timer2();
+    label.font.colour = core::clRed;
+    EXPECT_FALSE(draw::sameLook(before, label));
+    core::Component& timer = form.Timer2();
     before = timer;
-    scene::setEnabled(timer, true);
-    EXPECT_TRUE(scene::sameLook(before, timer));
+    core::setEnabled(timer, true);
+    EXPECT_TRUE(draw::sameLook(before, timer));
 }
 
 }  // namespace

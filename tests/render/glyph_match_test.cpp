@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "scene/cp1252.h"
-#include "scene/fonts.h"
-#include "scene/form.h"
-#include "scene/message_box_face.h"
-#include "scene/renderer.h"
-#include "scene/text_layout.h"
-#include "scene/texts.h"
+#include "core/cp1252.h"
+#include "core/form.h"
+#include "core/texts.h"
+#include "draw/fonts.h"
+#include "draw/message_box_face.h"
+#include "draw/renderer.h"
+#include "draw/text_layout.h"
 #include "synthetic_pictures.h"
 #include "ttf_reference.h"
 
 namespace {
 
-using scene::Alignment;
-using scene::Typeface;
-namespace texts = scene::texts;
+using core::Alignment;
+using draw::Typeface;
+namespace texts = core::texts;
 
 struct Case {
     std::string what;
@@ -40,7 +40,7 @@ struct Case {
 std::string cp1252Set() {
     std::string set;
     for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        if (byte != 0x7F && scene::cp1252CodePoint(static_cast<unsigned char>(byte)) != 0xFFFD) {
+        if (byte != 0x7F && core::cp1252CodePoint(static_cast<unsigned char>(byte)) != 0xFFFD) {
             set += static_cast<char>(byte);
         }
     }
@@ -49,11 +49,11 @@ std::string cp1252Set() {
 
 std::vector<Case> everyText() {
     std::vector<Case> cases;
-    const scene::Form form;
+    const core::Form form;
     const auto onLabel = [&](const char* name, std::string what, std::string text) {
-        const scene::Component& l = form.byName(name);
-        cases.push_back({std::move(what), scene::typefaceFor(l.font), l.font.height,
-                         std::move(text), l.width, l.alignment, l.wordWrap, name});
+        const core::Component& l = form.byName(name);
+        cases.push_back({std::move(what), draw::typefaceFor(l.font), l.font.height, std::move(text),
+                         l.width, l.alignment, l.wordWrap, name});
     };
     for (int errors = 0; errors <= 15; ++errors) {
         onLabel("Label1", "error count " + std::to_string(errors),
@@ -77,14 +77,14 @@ std::vector<Case> everyText() {
                                       texts::errorBoxText(texts::kUnknownError)};
     for (int screen : {512, 800, 1024, 1280, 1920, -1}) {
         for (bool errorIcon : {false, true}) {
-            const scene::BoxStyle style{errorIcon};
+            const draw::BoxStyle style{errorIcon};
             const int width =
                 screen < 0
-                    ? scene::BoxFace::textWidthWithin(scene::Form::kClientWidth - 2 * 8 - 2, style)
-                    : std::max(200, scene::BoxFace::textWidthWithin(screen * 6 / 10, style));
+                    ? draw::BoxFace::textWidthWithin(core::Form::kClientWidth - 2 * 8 - 2, style)
+                    : std::max(200, draw::BoxFace::textWidthWithin(screen * 6 / 10, style));
             const auto box = [&](std::string what, std::string_view text) {
                 cases.push_back({what + " in a box " + std::to_string(width) + " wide",
-                                 Typeface::Sans, scene::BoxFace::kTextPixels, std::string(text),
+                                 Typeface::Sans, draw::BoxFace::kTextPixels, std::string(text),
                                  width, Alignment::Left, true});
             };
             box("introduction", texts::kIntroduction);
@@ -96,7 +96,7 @@ std::vector<Case> everyText() {
     for (std::string_view caption :
          {texts::kBoxCaption, texts::kProgramName, std::string_view("OK")}) {
         cases.push_back({"caption " + std::string(caption), Typeface::Sans,
-                         scene::BoxFace::kTextPixels, std::string(caption), 88, Alignment::Center,
+                         draw::BoxFace::kTextPixels, std::string(caption), 88, Alignment::Center,
                          false});
     }
 
@@ -105,7 +105,7 @@ std::vector<Case> everyText() {
     const std::string set = cp1252Set();
     for (auto [face, pixels] :
          {std::pair{Typeface::SerifItalic, 16}, std::pair{Typeface::SansBoldItalic, 16},
-          std::pair{Typeface::Sans, scene::BoxFace::kTextPixels}}) {
+          std::pair{Typeface::Sans, draw::BoxFace::kTextPixels}}) {
         for (char a : set) {
             std::string line;
             for (char b : set) line += std::string{a, b};
@@ -118,9 +118,9 @@ std::vector<Case> everyText() {
 }
 
 // Counts the pixels of two coverages that differ, over the union of their bounds.
-long long differentPixels(const scene::TextImage& a, const scene::TextImage& b, long long& all) {
-    const scene::Rect u = scene::unite(a.bounds, b.bounds);
-    const auto at = [](const scene::TextImage& i, int x, int y) -> int {
+long long differentPixels(const draw::TextImage& a, const draw::TextImage& b, long long& all) {
+    const draw::Rect u = draw::unite(a.bounds, b.bounds);
+    const auto at = [](const draw::TextImage& i, int x, int y) -> int {
         if (!i.bounds.contains(x, y)) return 0;
         return i.alpha[static_cast<std::size_t>((y - i.bounds.y) * i.bounds.w + (x - i.bounds.x))];
     };
@@ -132,9 +132,9 @@ long long differentPixels(const scene::TextImage& a, const scene::TextImage& b, 
     return differ;
 }
 
-std::string describe(const scene::TextLayout& l) {
+std::string describe(const draw::TextLayout& l) {
     std::string out = std::to_string(l.width) + "x" + std::to_string(l.height) + ":";
-    for (const scene::TextLine& line : l.lines) {
+    for (const draw::TextLine& line : l.lines) {
         out += " [" + std::to_string(line.x) + "," + std::to_string(line.y) + " w" +
                std::to_string(line.width) + " \"" + line.text + "\"]";
     }
@@ -144,19 +144,19 @@ std::string describe(const scene::TextLayout& l) {
 TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
     reference::TtfFonts ttf;
     const render_test::SyntheticPictures pictures;
-    scene::Renderer renderer(pictures);
-    scene::PixelBuffer drawn(scene::Form::kClientWidth, scene::Form::kClientHeight);
-    scene::PixelBuffer expected(drawn.width, drawn.height);
+    draw::Renderer renderer(pictures);
+    draw::PixelBuffer drawn(core::Form::kClientWidth, core::Form::kClientHeight);
+    draw::PixelBuffer expected(drawn.width, drawn.height);
     long long texts = 0, differentLayouts = 0, pixels = 0, differ = 0;
     long long frames = 0, framePixels = 0, frameDiffer = 0;
     for (const Case& c : everyText()) {
         SCOPED_TRACE(c.what);
-        const std::string utf8 = scene::cp1252ToUtf8(c.text);
-        const assets::GlyphFace& glyphs = scene::glyphFace(c.face, c.pixels);
+        const std::string utf8 = core::cp1252ToUtf8(c.text);
+        const assets::GlyphFace& glyphs = draw::glyphFace(c.face, c.pixels);
         TTF_Font* font = ttf.get(c.face, c.pixels);
-        const scene::TextLayout ours =
-            scene::layoutText(glyphs, utf8, c.width, c.alignment, c.wordWrap);
-        const scene::TextLayout theirs =
+        const draw::TextLayout ours =
+            draw::layoutText(glyphs, utf8, c.width, c.alignment, c.wordWrap);
+        const draw::TextLayout theirs =
             reference::layoutText(font, utf8, c.width, c.alignment, c.wordWrap);
         ++texts;
         if (describe(ours) != describe(theirs)) {
@@ -165,8 +165,8 @@ TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
             ++differentLayouts;
             continue;
         }
-        const scene::TextImage ourImage = scene::renderText(glyphs, ours);
-        const scene::TextImage theirImage = reference::renderText(font, theirs);
+        const draw::TextImage ourImage = draw::renderText(glyphs, ours);
+        const draw::TextImage theirImage = reference::renderText(font, theirs);
         const long long d = differentPixels(ourImage, theirImage, pixels);
         EXPECT_EQ(d, 0);
         EXPECT_EQ(ourImage.bounds, theirImage.bounds);
@@ -175,19 +175,19 @@ TEST(GlyphMatch, EveryTextComesOutAsSdlTtfDrewIt) {
         if (c.label == nullptr) continue;
         // The label's part of the window, as the renderer draws it, against
         // the label filled and the reference's text blended in.
-        scene::Form form;
-        for (scene::Component& k : form.components) k.visible = false;
-        scene::Component& label = form.byName(c.label);
+        core::Form form;
+        for (core::Component& k : form.components) k.visible = false;
+        core::Component& label = form.byName(c.label);
         label.visible = true;
         label.caption = c.text;
-        const scene::Rect box{label.left, label.top, label.width, label.height};
+        const draw::Rect box{label.left, label.top, label.width, label.height};
         renderer.draw(form.components, drawn, box);
         for (int y = box.y; y < box.bottom(); ++y) {
             for (int x = box.x; x < box.right(); ++x)
-                expected.at(x, y) = scene::pixelOf(label.colour);
+                expected.at(x, y) = draw::pixelOf(label.colour);
         }
-        scene::blendText(expected, theirImage, label.left, label.top,
-                         scene::pixelOf(label.font.colour), box);
+        draw::blendText(expected, theirImage, label.left, label.top,
+                        draw::pixelOf(label.font.colour), box);
         long long frameD = 0;
         for (int y = box.y; y < box.bottom(); ++y) {
             for (int x = box.x; x < box.right(); ++x) frameD += drawn.at(x, y) != expected.at(x, y);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "assets/bitmap.h"
-#include "scene/pixel_buffer.h"
+#include "draw/pixel_buffer.h"
 #include "tools/draw_assets/png.h"
 
 namespace render_test {
 
 // Returns false if the file cannot be written.
-inline bool writePng(const scene::PixelBuffer& image, const std::string& path) {
+inline bool writePng(const draw::PixelBuffer& image, const std::string& path) {
     assets::Image picture(image.width, image.height);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
         picture.pixels[i] = image.pixels[i] & 0x00FFFFFFu;  // opaque 0x00RRGGBB

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene/renderer.h"
+#include "draw/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +23,24 @@ constexpr std::uint32_t kRed = 0xFF0000;
 
 class RendererTest : public testing::Test {
   protected:
-    scene::PixelBuffer render(const scene::Form& form, int width = scene::Form::kClientWidth,
-                              int height = scene::Form::kClientHeight) {
-        scene::PixelBuffer buffer(width, height, 0x00ABCDEF);
+    draw::PixelBuffer render(const core::Form& form, int width = core::Form::kClientWidth,
+                             int height = core::Form::kClientHeight) {
+        draw::PixelBuffer buffer(width, height, 0x00ABCDEF);
         renderer.draw(form.components, buffer, buffer.bounds());
         return buffer;
     }
 
-    static std::optional<Origin> origin(const scene::PixelBuffer& b, int x, int y) {
+    static std::optional<Origin> origin(const draw::PixelBuffer& b, int x, int y) {
         return SyntheticPictures::decode(b.at(x, y));
     }
 
     SyntheticPictures pictures;
-    scene::Renderer renderer{pictures};
+    draw::Renderer renderer{pictures};
 };
 
 TEST_F(RendererTest, PicturesSitUnscaledAtTheirCornerClippedToTheirControl) {
     // A maximised window: the components keep their places, the rest is black.
-    const scene::PixelBuffer b = render(scene::Form{}, 800, 600);
+    const draw::PixelBuffer b = render(core::Form{}, 800, 600);
     const struct {
         int x, y;
         std::optional<Origin> expected;  // nullopt: the black window
@@ -67,7 +67,7 @@ TEST_F(RendererTest, PicturesSitUnscaledAtTheirCornerClippedToTheirControl) {
 }
 
 TEST_F(RendererTest, StarStretchesToItsWholeControl) {
-    const scene::PixelBuffer b = render(scene::Form{});
+    const draw::PixelBuffer b = render(core::Form{});
     std::vector<int> columns;
     for (int x = 76; x < 76 + 133; ++x) {
         const std::optional<Origin> o = origin(b, x, 432);
@@ -83,9 +83,9 @@ TEST_F(RendererTest, StarStretchesToItsWholeControl) {
 }
 
 TEST_F(RendererTest, LaterComponentsPaintOverEarlierOnes) {
-    scene::Form form;  // the star left on the track where the plane starts
+    core::Form form;  // the star left on the track where the plane starts
     form.ImageL().visible = true;
-    scene::PixelBuffer b = render(form);
+    draw::PixelBuffer b = render(form);
     EXPECT_EQ(origin(b, 80, 416), (Origin{Picture::PlaneLeft, 0, 0}));
     EXPECT_EQ(origin(b, 203, 463), (Origin{Picture::PlaneLeft, 123, 47}));
     EXPECT_EQ(origin(b, 204, 430)->picture, Picture::Star) << "the plane control's spare column";
@@ -106,11 +106,11 @@ TEST_F(RendererTest, LaterComponentsPaintOverEarlierOnes) {
     for (int x = 184; x < 184 + 209; ++x) {
         EXPECT_EQ(origin(b, x, 490), (Origin{Picture::Tree, x - 8, 450})) << x;
     }
-    EXPECT_EQ(b.at(184 + 15, 56 + 15), scene::pixelOf(game::pairColors[0])) << "Shape1's centre";
+    EXPECT_EQ(b.at(184 + 15, 56 + 15), draw::pixelOf(game::pairColors[0])) << "Shape1's centre";
 }
 
 TEST_F(RendererTest, StarOnTheTreeIsCutByTheWindowEdgeAndTheTree) {
-    const scene::PixelBuffer b = render(render_test::winScene());
+    const draw::PixelBuffer b = render(render_test::winScene());
     EXPECT_EQ(origin(b, 135, 0), (Origin{Picture::Star, 0, 5})) << "the top five rows are cut off";
     for (int x = 135; x < 135 + 133; ++x) {
         EXPECT_EQ(origin(b, x, 39)->picture, Picture::Star) << x;
@@ -121,10 +121,10 @@ TEST_F(RendererTest, StarOnTheTreeIsCutByTheWindowEdgeAndTheTree) {
 }
 
 TEST_F(RendererTest, DrawsOnlyInsideTheArea) {
-    const scene::Form form = render_test::pairsScene();
-    const scene::PixelBuffer whole = render(form);
-    scene::PixelBuffer part(scene::Form::kClientWidth, scene::Form::kClientHeight, 0x00ABCDEF);
-    const scene::Rect area{170, 100, 61, 47};  // across baubles, hatch and tree
+    const core::Form form = render_test::pairsScene();
+    const draw::PixelBuffer whole = render(form);
+    draw::PixelBuffer part(core::Form::kClientWidth, core::Form::kClientHeight, 0x00ABCDEF);
+    const draw::Rect area{170, 100, 61, 47};  // across baubles, hatch and tree
     renderer.draw(form.components, part, area);
     for (int y = 0; y < part.height; ++y) {
         for (int x = 0; x < part.width; ++x) {
@@ -133,20 +133,20 @@ TEST_F(RendererTest, DrawsOnlyInsideTheArea) {
         }
     }
     // An area reaching past the buffer is clipped to it.
-    renderer.draw(form.components, part, scene::Rect{-50, -50, 2000, 2000});
+    renderer.draw(form.components, part, draw::Rect{-50, -50, 2000, 2000});
     EXPECT_EQ(part.pixels, whole.pixels);
 }
 
 TEST_F(RendererTest, TilesDrawnOneByOneMakeTheWholeScene) {
     // Hatches, circles, captions and stretched pictures cut at odd places must
     // join up exactly: the window redraws only damaged rectangles.
-    for (const scene::Form& form : {scene::Form{}, render_test::climbingScene(37),
-                                    render_test::pairsScene(), render_test::winScene()}) {
-        const scene::PixelBuffer whole = render(form);
-        scene::PixelBuffer tiled(whole.width, whole.height, 0);
+    for (const core::Form& form : {core::Form{}, render_test::climbingScene(37),
+                                   render_test::pairsScene(), render_test::winScene()}) {
+        const draw::PixelBuffer whole = render(form);
+        draw::PixelBuffer tiled(whole.width, whole.height, 0);
         for (int y = -3; y < tiled.height; y += 23) {
             for (int x = -5; x < tiled.width; x += 37)
-                renderer.draw(form.components, tiled, scene::Rect{x, y, 37, 23});
+                renderer.draw(form.components, tiled, draw::Rect{x, y, 37, 23});
         }
         EXPECT_EQ(tiled.pixels, whole.pixels);
     }
@@ -155,12 +155,12 @@ TEST_F(RendererTest, TilesDrawnOneByOneMakeTheWholeScene) {
 // Shapes: one bauble over the synthetic tree, whose pixels tell what lies beneath.
 class ShapeTest : public RendererTest {
   protected:
-    scene::PixelBuffer renderBauble(scene::BrushStyle style, std::uint32_t colour, int left = 184,
-                                    int top = 56) {
-        scene::Form form;
+    draw::PixelBuffer renderBauble(core::BrushStyle style, std::uint32_t colour, int left = 184,
+                                   int top = 56) {
+        core::Form form;
         render_test::land(form);
         for (int n = 1; n <= 32; ++n) form.Shape(n).visible = false;
-        scene::Component& shape = form.Shape(1);
+        core::Component& shape = form.Shape(1);
         shape.visible = true;
         shape.left = left;
         shape.top = top;
@@ -169,7 +169,7 @@ class ShapeTest : public RendererTest {
         return render(form);
     }
 
-    static bool beneath(const scene::PixelBuffer& b, int x, int y) {
+    static bool beneath(const draw::PixelBuffer& b, int x, int y) {
         return SyntheticPictures::decode(b.at(x, y)) == Origin{Picture::Tree, x - 8, y - 40};
     }
     // Inside the outline, away from it.
@@ -177,9 +177,9 @@ class ShapeTest : public RendererTest {
 };
 
 TEST_F(ShapeTest, CircleHasAWhiteOutlineInsideItsSquare) {
-    for (scene::BrushStyle style :
-         {scene::BrushStyle::Solid, scene::BrushStyle::Clear, scene::BrushStyle::DiagCross}) {
-        const scene::PixelBuffer b = renderBauble(style, 0x00FFFF00);
+    for (core::BrushStyle style :
+         {core::BrushStyle::Solid, core::BrushStyle::Clear, core::BrushStyle::DiagCross}) {
+        const draw::PixelBuffer b = renderBauble(style, 0x00FFFF00);
         // The outline touches the middle of each side of the 30 x 30 square.
         for (auto [x, y] :
              {std::pair{184 + 15, 56}, {184 + 14, 56 + 29}, {184, 56 + 15}, {184 + 29, 56 + 14}}) {
@@ -207,8 +207,8 @@ TEST_F(ShapeTest, CircleHasAWhiteOutlineInsideItsSquare) {
 }
 
 TEST_F(ShapeTest, BrushFillsSolidLeavesClearEmpty) {
-    const scene::PixelBuffer solid = renderBauble(scene::BrushStyle::Solid, 0x00FF0000);  // clBlue
-    const scene::PixelBuffer clear = renderBauble(scene::BrushStyle::Clear, 0x00FF0000);
+    const draw::PixelBuffer solid = renderBauble(core::BrushStyle::Solid, 0x00FF0000);  // clBlue
+    const draw::PixelBuffer clear = renderBauble(core::BrushStyle::Clear, 0x00FF0000);
     for (int dy = 0; dy < 30; ++dy) {
         for (int dx = 0; dx < 30; ++dx) {
             if (!interior(dx, dy)) continue;
@@ -220,8 +220,8 @@ TEST_F(ShapeTest, BrushFillsSolidLeavesClearEmpty) {
 
 TEST_F(ShapeTest, DiagCrossIsRedCrossingDiagonalsOverWhatLiesBeneath) {
     const auto hatchOf = [&](int left, int top) {
-        const scene::PixelBuffer b =
-            renderBauble(scene::BrushStyle::DiagCross, scene::clRed, left, top);
+        const draw::PixelBuffer b =
+            renderBauble(core::BrushStyle::DiagCross, core::clRed, left, top);
         std::set<std::pair<int, int>> red;  // window pixels
         int gaps = 0;
         for (int dy = 0; dy < 30; ++dy) {
@@ -285,15 +285,15 @@ TEST_F(ShapeTest, DiagCrossIsRedCrossingDiagonalsOverWhatLiesBeneath) {
 }
 
 TEST_F(RendererTest, LabelIsABoxOfItsColourWithTheCaptionCentredAtTheTop) {
-    scene::Form form;
+    core::Form form;
     form.Label1().caption = " Fehler: 3";
     form.Label4().visible = true;  // over the background picture
     form.Label4().left = 300;
     form.Label4().top = 200;
-    const scene::PixelBuffer b = render(form);
+    const draw::PixelBuffer b = render(form);
 
     const struct {
-        scene::Rect rect;
+        draw::Rect rect;
         std::uint32_t box;
         std::uint32_t text;
     } labels[] = {
@@ -302,7 +302,7 @@ TEST_F(RendererTest, LabelIsABoxOfItsColourWithTheCaptionCentredAtTheTop) {
     };
     for (const auto& l : labels) {
         int textPixels = 0;
-        scene::Rect ink;
+        draw::Rect ink;
         for (int y = l.rect.y; y < l.rect.bottom(); ++y) {
             for (int x = l.rect.x; x < l.rect.right(); ++x) {
                 const std::uint32_t p = b.at(x, y);
@@ -323,7 +323,7 @@ TEST_F(RendererTest, LabelIsABoxOfItsColourWithTheCaptionCentredAtTheTop) {
                                 std::abs(channel(p, shift) - channel(l.box, shift));
                 }
                 textPixels += nearText == 3;
-                ink = scene::unite(ink, scene::Rect{x, y, 1, 1});
+                ink = draw::unite(ink, draw::Rect{x, y, 1, 1});
             }
         }
         EXPECT_GT(textPixels, 30);
@@ -339,11 +339,11 @@ TEST_F(RendererTest, LabelIsABoxOfItsColourWithTheCaptionCentredAtTheTop) {
 }
 
 TEST_F(RendererTest, CaptionIsClippedToItsLabel) {
-    scene::Form form;
-    scene::Component& label = form.Label2();  // 64 x 20 at 456, 20, no word wrap
+    core::Form form;
+    core::Component& label = form.Label2();  // 64 x 20 at 456, 20, no word wrap
     label.visible = true;
     label.caption = "WWWWWWWWWW";
-    const scene::PixelBuffer b = render(form);
+    const draw::PixelBuffer b = render(form);
     int text = 0;
     for (int y = 20; y < 40; ++y) {
         for (int x = 456; x < 520; ++x) text += b.at(x, y) == kWhite;
@@ -354,7 +354,7 @@ TEST_F(RendererTest, CaptionIsClippedToItsLabel) {
 
     // A new caption shows at once: the cache holds captions, not labels.
     label.caption = "I";
-    const scene::PixelBuffer narrow = render(form);
+    const draw::PixelBuffer narrow = render(form);
     int narrowText = 0;
     for (int y = 20; y < 40; ++y) {
         for (int x = 456; x < 520; ++x) narrowText += narrow.at(x, y) == kWhite;

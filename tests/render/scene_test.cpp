@@ -7,15 +7,15 @@
 #include <string>
 
 #include "assets/pictures.h"
-#include "scene/asset_pictures.h"
-#include "scene/renderer.h"
+#include "draw/asset_pictures.h"
+#include "draw/renderer.h"
 #include "scenes.h"
 
 namespace {
 
 using assets::Picture;
-using scene::Form;
-using scene::Rect;
+using core::Form;
+using draw::Rect;
 
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -25,14 +25,14 @@ constexpr std::uint32_t kGreen = 0x008000;
 
 class SceneTest : public testing::Test {
   protected:
-    scene::PixelBuffer render(const Form& form) {
-        scene::PixelBuffer buffer(Form::kClientWidth, Form::kClientHeight, 0x00ABCDEF);
+    draw::PixelBuffer render(const Form& form) {
+        draw::PixelBuffer buffer(Form::kClientWidth, Form::kClientHeight, 0x00ABCDEF);
         renderer.draw(form.components, buffer, buffer.bounds());
         return buffer;
     }
 
     // Whether every pixel of `r` shows picture `id` placed with its corner at (left, top).
-    static bool shows(const scene::PixelBuffer& b, Rect r, Picture id, int left, int top) {
+    static bool shows(const draw::PixelBuffer& b, Rect r, Picture id, int left, int top) {
         const assets::Image& image = assets::picture(id);
         for (int y = r.y; y < r.bottom(); ++y) {
             for (int x = r.x; x < r.right(); ++x) {
@@ -45,7 +45,7 @@ class SceneTest : public testing::Test {
         return true;
     }
 
-    static int count(const scene::PixelBuffer& b, Rect r,
+    static int count(const draw::PixelBuffer& b, Rect r,
                      const std::function<bool(std::uint32_t)>& pred) {
         int n = 0;
         for (int y = r.y; y < r.bottom(); ++y) {
@@ -58,12 +58,12 @@ class SceneTest : public testing::Test {
         return (p >> 16) == ((p >> 8) & 0xFF) && (p >> 16) == (p & 0xFF);
     }
 
-    scene::AssetPictures pictures;
-    scene::Renderer renderer{pictures};
+    draw::AssetPictures pictures;
+    draw::Renderer renderer{pictures};
 };
 
 TEST_F(SceneTest, Start) {
-    const scene::PixelBuffer b = render(Form{});
+    const draw::PixelBuffer b = render(Form{});
     EXPECT_EQ(b.at(82 + 3 + 1, 85 + 3 + 1), kRed) << "the runway's top bar";
     // The background wherever nothing lies on it: left of the emblem above the star, and right of
     // both.
@@ -86,7 +86,7 @@ TEST_F(SceneTest, PlanePassingOverTheStarCoversIt) {
     Form form;  // the star stays where the plane starts
     form.ImageL().visible = true;
     form.ImageL().top = 412;
-    const scene::PixelBuffer b = render(form);
+    const draw::PixelBuffer b = render(form);
     EXPECT_TRUE(shows(b, Rect{80, 412, 124, 48}, Picture::PlaneLeft, 80, 412));
     EXPECT_EQ(b.at(78, 440), assets::picture(Picture::Star).at(2, 28))
         << "the star beside the plane";
@@ -95,7 +95,7 @@ TEST_F(SceneTest, PlanePassingOverTheStarCoversIt) {
 TEST_F(SceneTest, ErrorCount) {
     Form form = render_test::climbingScene(100);
     form.Label1().caption = " Fehler: 3";
-    const scene::PixelBuffer b = render(form);
+    const draw::PixelBuffer b = render(form);
     const Rect label{184, 480, 209, 25};
     EXPECT_EQ(count(b, label, [](std::uint32_t p) { return !grey(p); }), 0) << "white on black";
     EXPECT_GT(count(b, label, [](std::uint32_t p) { return (p & 0xFF) > 0xC0; }), 40);
@@ -106,7 +106,7 @@ TEST_F(SceneTest, ErrorCount) {
 }
 
 TEST_F(SceneTest, Pairs) {
-    const scene::PixelBuffer b = render(render_test::pairsScene());
+    const draw::PixelBuffer b = render(render_test::pairsScene());
     // Shape1 (pair 0) is painted aqua; Shape3 (pair 1) is covered.
     EXPECT_EQ(b.at(184 + 15, 56 + 15), 0x00FFFFu);
     const assets::Image& tree = assets::picture(Picture::Tree);
@@ -141,7 +141,7 @@ TEST_F(SceneTest, Pairs) {
 }
 
 TEST_F(SceneTest, Win) {
-    const scene::PixelBuffer b = render(render_test::winScene());
+    const draw::PixelBuffer b = render(render_test::winScene());
     const assets::Image& star = assets::picture(Picture::Star);
     EXPECT_EQ(b.at(135 + 67, 20), star.at(63, 25)) << "the star's centre at about 202, 20";
     EXPECT_NE(b.at(135 + 67, 20), kBlack);

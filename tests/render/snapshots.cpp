@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "draw/asset_pictures.h"
+#include "draw/renderer.h"
 #include "png.h"
-#include "scene/asset_pictures.h"
-#include "scene/renderer.h"
 #include "scenes.h"
 
-using Pictures = scene::AssetPictures;
+using Pictures = draw::AssetPictures;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,18 +18,18 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const Pictures pictures;
-    scene::Renderer renderer(pictures);
+    draw::Renderer renderer(pictures);
     const struct {
         const char* name;
-        scene::Form form;
+        core::Form form;
     } scenes[] = {
-        {"start", scene::Form{}},
+        {"start", core::Form{}},
         {"climbing", render_test::climbingScene(60)},
         {"pairs", render_test::pairsScene()},
         {"win", render_test::winScene()},
     };
     for (const auto& s : scenes) {
-        scene::PixelBuffer buffer(scene::Form::kClientWidth, scene::Form::kClientHeight);
+        draw::PixelBuffer buffer(core::Form::kClientWidth, core::Form::kClientHeight);
         renderer.draw(s.form.components, buffer, buffer.bounds());
         const std::string path = dir + "/" + s.name + ".png";
         if (!render_test::writePng(buffer, path)) {

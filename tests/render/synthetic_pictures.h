@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "scene/renderer.h"
+#include "draw/renderer.h"
 
 namespace render_test {
 
@@ -17,7 +17,7 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
-class SyntheticPictures final : public scene::PictureSource {
+class SyntheticPictures final : public draw::PictureSource {
   public:
     static constexpr std::array<std::array<int, 2>, 6> kSizes{{
         {600, 500},  // Background
@@ -31,16 +31,16 @@ class SyntheticPictures final : public scene::PictureSource {
     SyntheticPictures() {
         for (std::size_t i = 0; i < images_.size(); ++i) {
             const auto id = static_cast<assets::Picture>(i);
-            scene::PixelBuffer& image = images_[i];
-            image = scene::PixelBuffer(kSizes[i][0], kSizes[i][1]);
+            draw::PixelBuffer& image = images_[i];
+            image = draw::PixelBuffer(kSizes[i][0], kSizes[i][1]);
             for (int y = 0; y < image.height; ++y) {
                 for (int x = 0; x < image.width; ++x) image.at(x, y) = code(id, x, y);
             }
         }
     }
 
-    scene::ImageView picture(assets::Picture id) const override {
-        return scene::viewOf(images_.at(static_cast<std::size_t>(id)));
+    draw::ImageView picture(assets::Picture id) const override {
+        return draw::viewOf(images_.at(static_cast<std::size_t>(id)));
     }
 
     // Never black, so that a picture pixel is told apart from the background.
@@ -57,7 +57,7 @@ class SyntheticPictures final : public scene::PictureSource {
     }
 
   private:
-    std::array<scene::PixelBuffer, 6> images_;
+    std::array<draw::PixelBuffer, 6> images_;
 };
 
 }  // namespace render_test

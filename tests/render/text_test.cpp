@@ -6,50 +6,50 @@
 #include <utility>
 #include <vector>
 
-#include "scene/cp1252.h"
-#include "scene/fonts.h"
-#include "scene/text_layout.h"
-#include "scene/texts.h"
+#include "core/cp1252.h"
+#include "core/texts.h"
+#include "draw/fonts.h"
+#include "draw/text_layout.h"
 
 namespace {
 
-using scene::Alignment;
-using scene::Typeface;
+using core::Alignment;
+using draw::Typeface;
 
-std::vector<std::string> textsOf(const scene::TextLayout& layout) {
+std::vector<std::string> textsOf(const draw::TextLayout& layout) {
     std::vector<std::string> texts;
-    for (const scene::TextLine& line : layout.lines) texts.push_back(line.text);
+    for (const draw::TextLine& line : layout.lines) texts.push_back(line.text);
     return texts;
 }
 
 int widthOf(const assets::GlyphFace& face, const std::string& text) {
-    return scene::textWidth(face, text);
+    return draw::textWidth(face, text);
 }
 
 class TextTest : public testing::Test {
   protected:
-    const assets::GlyphFace& sans = scene::glyphFace(Typeface::SansBoldItalic, 16);
+    const assets::GlyphFace& sans = draw::glyphFace(Typeface::SansBoldItalic, 16);
 };
 
 TEST(Fonts, LabelsTakeTheMetricCompatibleFaces) {
     const struct {
-        scene::Font font;
+        core::Font font;
         Typeface face;
     } cases[] = {
-        {{scene::Face::TimesNewRoman, 16, scene::clWhite, false, true}, Typeface::SerifItalic},
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, true}, Typeface::SansBoldItalic},
-        {{scene::Face::MsSansSerif, 16, scene::clGreen, true, true}, Typeface::SansBoldItalic},
-        {{scene::Face::MsSansSerif, 15, scene::clWhite, false, false}, Typeface::Sans},
+        {{core::Face::TimesNewRoman, 16, core::clWhite, false, true}, Typeface::SerifItalic},
+        {{core::Face::MsSansSerif, 16, core::clWhite, true, true}, Typeface::SansBoldItalic},
+        {{core::Face::MsSansSerif, 16, core::clGreen, true, true}, Typeface::SansBoldItalic},
+        {{core::Face::MsSansSerif, 15, core::clWhite, false, false}, Typeface::Sans},
         // No label is bold and upright: it takes the bold face the game has.
-        {{scene::Face::MsSansSerif, 16, scene::clWhite, true, false}, Typeface::SansBoldItalic},
+        {{core::Face::MsSansSerif, 16, core::clWhite, true, false}, Typeface::SansBoldItalic},
     };
     for (const auto& c : cases) {
-        const assets::GlyphFace& face = scene::labelFace(c.font);
+        const assets::GlyphFace& face = draw::labelFace(c.font);
         EXPECT_EQ(face.typeface, c.face);
         EXPECT_EQ(face.pixels, c.font.height);
     }
     // A size the game has no glyphs for is an error, not some other size.
-    EXPECT_THROW(scene::glyphFace(Typeface::Sans, 12), std::runtime_error);
+    EXPECT_THROW(draw::glyphFace(Typeface::Sans, 12), std::runtime_error);
 }
 
 TEST(Fonts, TheSizeIsTheEmInPixels) {
@@ -58,7 +58,7 @@ TEST(Fonts, TheSizeIsTheEmInPixels) {
     for (auto [face, pixels] :
          {std::pair{Typeface::SerifItalic, 16}, std::pair{Typeface::SansBoldItalic, 16},
           std::pair{Typeface::Sans, 15}}) {
-        const assets::Glyph& h = scene::glyphFace(face, pixels).glyph('H');
+        const assets::Glyph& h = draw::glyphFace(face, pixels).glyph('H');
         EXPECT_GE(h.boxRows, pixels * 68 / 100);
         EXPECT_LE(h.boxRows, pixels * 78 / 100);
     }
@@ -67,15 +67,15 @@ TEST(Fonts, TheSizeIsTheEmInPixels) {
 // Every character of every text the game shows, of the numbers on its labels
 // and of its symbols, has a glyph of its own in each face.
 TEST(Fonts, GlyphsHoldEveryCharacterOfTheTexts) {
-    std::vector<std::string> all(scene::texts::kAll.begin(), scene::texts::kAll.end());
+    std::vector<std::string> all(core::texts::kAll.begin(), core::texts::kAll.end());
     all.emplace_back("-0123456789");
     all.emplace_back("123456789ABCDEFGHIJKLMNOPQRSTUVW");
     for (Typeface face : {Typeface::SerifItalic, Typeface::SansBoldItalic, Typeface::Sans}) {
-        const assets::GlyphFace& glyphs = scene::glyphFace(face, face == Typeface::Sans ? 15 : 16);
+        const assets::GlyphFace& glyphs = draw::glyphFace(face, face == Typeface::Sans ? 15 : 16);
         for (const std::string& text : all) {
             for (char c : text) {
                 if (c == '\n') continue;  // breaks the line, never drawn
-                EXPECT_NE(glyphs.find(scene::cp1252CodePoint(static_cast<unsigned char>(c))),
+                EXPECT_NE(glyphs.find(core::cp1252CodePoint(static_cast<unsigned char>(c))),
                           nullptr)
                     << "byte " << (static_cast<unsigned char>(c) + 0) << " of \"" << text
                     << "\" in typeface " << static_cast<int>(face);
@@ -105,8 +105,8 @@ TEST_F(TextTest, WordWrapBreaksAtSpaces) {
         {"Frohe\r\nWeihnachten\r\rTovald", 500, {"Frohe", "Weihnachten", "", "Tovald"}},
     };
     for (const auto& c : cases) {
-        const scene::TextLayout layout =
-            scene::layoutText(sans, c.text, c.width, Alignment::Left, true);
+        const draw::TextLayout layout =
+            draw::layoutText(sans, c.text, c.width, Alignment::Left, true);
         EXPECT_EQ(textsOf(layout), c.lines) << '"' << c.text << "\" in " << c.width;
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             EXPECT_LE(layout.lines[i].width, c.width) << c.text;
@@ -118,14 +118,14 @@ TEST_F(TextTest, WordWrapBreaksAtSpaces) {
 
 TEST_F(TextTest, WordWiderThanTheBoxBreaksBetweenCharacters) {
     const std::string word = "Weihnachtsb\xC3\xA4ume";
-    const scene::TextLayout layout =
-        scene::layoutText(sans, "ab " + word + " cd", 40, Alignment::Left, true);
+    const draw::TextLayout layout =
+        draw::layoutText(sans, "ab " + word + " cd", 40, Alignment::Left, true);
     ASSERT_GE(layout.lines.size(), 4u);
     EXPECT_EQ(layout.lines.front().text, "ab");
     EXPECT_EQ(layout.lines.back().text, "cd");
     std::string joined;
     for (std::size_t i = 1; i + 1 < layout.lines.size(); ++i) {
-        const scene::TextLine& line = layout.lines[i];
+        const draw::TextLine& line = layout.lines[i];
         EXPECT_LE(line.width, 40) << line.text;
         // Each piece is as long as fits: one more character would not.
         if (i + 2 < layout.lines.size()) {
@@ -138,22 +138,22 @@ TEST_F(TextTest, WordWiderThanTheBoxBreaksBetweenCharacters) {
     EXPECT_EQ(joined, word) << "the ä is not split";
 
     // Even a box narrower than any character takes one character per line.
-    EXPECT_EQ(textsOf(scene::layoutText(sans, "\xC3\xA4x", 1, Alignment::Left, true)),
+    EXPECT_EQ(textsOf(draw::layoutText(sans, "\xC3\xA4x", 1, Alignment::Left, true)),
               (std::vector<std::string>{"\xC3\xA4", "x"}));
 }
 
 TEST_F(TextTest, AlignmentAndSingleLine) {
     const std::string text = "Hilfe = Taste \"F2\"";
     const int width = widthOf(sans, text);
-    const scene::TextLayout centred = scene::layoutText(sans, text, 137, Alignment::Center, true);
+    const draw::TextLayout centred = draw::layoutText(sans, text, 137, Alignment::Center, true);
     ASSERT_EQ(centred.lines.size(), 1u);
     EXPECT_EQ(centred.lines[0].x, (137 - width) / 2);
     EXPECT_EQ(centred.width, width);
 
-    EXPECT_EQ(scene::layoutText(sans, text, 137, Alignment::Left, true).lines[0].x, 0);
+    EXPECT_EQ(draw::layoutText(sans, text, 137, Alignment::Left, true).lines[0].x, 0);
 
     // Without word wrap a line too wide for the box stays whole, centred over both edges.
-    const scene::TextLayout single = scene::layoutText(sans, text, 40, Alignment::Center, false);
+    const draw::TextLayout single = draw::layoutText(sans, text, 40, Alignment::Center, false);
     ASSERT_EQ(single.lines.size(), 1u);
     EXPECT_EQ(single.lines[0].text, text);
     EXPECT_EQ(single.lines[0].x, (40 - width) / 2);
@@ -161,7 +161,7 @@ TEST_F(TextTest, AlignmentAndSingleLine) {
 }
 
 // The rows of `image` that hold ink, as [first, last]; {-1, -1} if none.
-std::pair<int, int> inkRows(const scene::TextImage& image) {
+std::pair<int, int> inkRows(const draw::TextImage& image) {
     int first = -1;
     int last = -1;
     for (int y = 0; y < image.bounds.h; ++y) {
@@ -176,14 +176,14 @@ std::pair<int, int> inkRows(const scene::TextImage& image) {
 }
 
 TEST_F(TextTest, UmlautsHaveTheirDotsAboveTheLetter) {
-    const assets::GlyphFace& serif = scene::glyphFace(Typeface::SerifItalic, 16);
+    const assets::GlyphFace& serif = draw::glyphFace(Typeface::SerifItalic, 16);
     for (const assets::GlyphFace* face : {&sans, &serif}) {
         const assets::GlyphFace& font = *face;
         for (const auto& [plain, umlaut] :
              {std::pair{"u", "\xFC"}, std::pair{"a", "\xE4"}, std::pair{"o", "\xF6"}}) {
             const auto render = [&](const char* cp1252) {
-                return scene::renderText(font, scene::layoutText(font, scene::cp1252ToUtf8(cp1252),
-                                                                 50, Alignment::Left, false));
+                return draw::renderText(font, draw::layoutText(font, core::cp1252ToUtf8(cp1252), 50,
+                                                               Alignment::Left, false));
             };
             const auto [plainTop, plainBottom] = inkRows(render(plain));
             const auto [umlautTop, umlautBottom] = inkRows(render(umlaut));
@@ -192,10 +192,10 @@ TEST_F(TextTest, UmlautsHaveTheirDotsAboveTheLetter) {
             EXPECT_EQ(umlautBottom, plainBottom);
         }
         // The capital umlauts are glyphs of their own, not the stand-in box.
-        const scene::TextImage upper = scene::renderText(
-            font, scene::layoutText(font, scene::cp1252ToUtf8("\xC4"), 50, Alignment::Left, false));
-        const scene::TextImage plainUpper =
-            scene::renderText(font, scene::layoutText(font, "A", 50, Alignment::Left, false));
+        const draw::TextImage upper = draw::renderText(
+            font, draw::layoutText(font, core::cp1252ToUtf8("\xC4"), 50, Alignment::Left, false));
+        const draw::TextImage plainUpper =
+            draw::renderText(font, draw::layoutText(font, "A", 50, Alignment::Left, false));
         EXPECT_LT(inkRows(upper).first, inkRows(plainUpper).first);
     }
 }
@@ -208,10 +208,10 @@ TEST_F(TextTest, MissingCharactersShowAsAnEmptyBox) {
         SCOPED_TRACE(testing::PrintToString(std::string(missing)));
         const std::string text = std::string("a") + missing + "a";
         EXPECT_EQ(widthOf(sans, text), widthOf(sans, "aa") + box.advance / 64);
-        const scene::TextImage image =
-            scene::renderText(sans, scene::layoutText(sans, text, 200, Alignment::Left, false));
-        const scene::TextImage without =
-            scene::renderText(sans, scene::layoutText(sans, "aa", 200, Alignment::Left, false));
+        const draw::TextImage image =
+            draw::renderText(sans, draw::layoutText(sans, text, 200, Alignment::Left, false));
+        const draw::TextImage without =
+            draw::renderText(sans, draw::layoutText(sans, "aa", 200, Alignment::Left, false));
         long long ink = 0, inkWithout = 0;
         for (std::uint8_t a : image.alpha) ink += a;
         for (std::uint8_t a : without.alpha) inkWithout += a;
@@ -221,10 +221,10 @@ TEST_F(TextTest, MissingCharactersShowAsAnEmptyBox) {
 }
 
 TEST_F(TextTest, DrawnTextBlendsInItsColourInsideTheClipOnly) {
-    const scene::TextLayout layout = scene::layoutText(sans, "WWWW", 200, Alignment::Left, false);
-    scene::PixelBuffer target(100, 30, 0x00102030);
-    const scene::Rect clip{5, 0, 30, 30};
-    scene::drawText(target, sans, layout, 0, 2, 0x00FF8000, clip);
+    const draw::TextLayout layout = draw::layoutText(sans, "WWWW", 200, Alignment::Left, false);
+    draw::PixelBuffer target(100, 30, 0x00102030);
+    const draw::Rect clip{5, 0, 30, 30};
+    draw::drawText(target, sans, layout, 0, 2, 0x00FF8000, clip);
 
     int full = 0;
     int partial = 0;

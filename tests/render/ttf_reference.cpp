@@ -11,21 +11,21 @@
 
 namespace reference {
 
-using scene::Alignment;
-using scene::Rect;
-using scene::TextImage;
-using scene::TextLayout;
-using scene::TextLine;
+using core::Alignment;
+using draw::Rect;
+using draw::TextImage;
+using draw::TextLayout;
+using draw::TextLine;
 
 namespace {
 
-const char* fileOf(scene::Typeface face) {
+const char* fileOf(draw::Typeface face) {
     switch (face) {
-        case scene::Typeface::SerifItalic:
+        case draw::Typeface::SerifItalic:
             return "LiberationSerif-Italic.ttf";
-        case scene::Typeface::SansBoldItalic:
+        case draw::Typeface::SansBoldItalic:
             return "LiberationSans-BoldItalic.ttf";
-        case scene::Typeface::Sans:
+        case draw::Typeface::Sans:
             return "LiberationSans-Regular.ttf";
     }
     throw std::logic_error("unknown typeface");
@@ -101,8 +101,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 
-scene::TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth,
-                             Alignment alignment, bool wordWrap) {
+draw::TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth,
+                            Alignment alignment, bool wordWrap) {
     std::vector<std::string> texts;
     std::size_t start = 0;
     while (start <= utf8.size() && !utf8.empty()) {
@@ -134,7 +134,7 @@ scene::TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth
     return layout;
 }
 
-scene::TextImage renderText(TTF_Font* font, const scene::TextLayout& layout) {
+draw::TextImage renderText(TTF_Font* font, const draw::TextLayout& layout) {
     struct Rendered {
         SurfacePtr surface;
         int x;
@@ -186,7 +186,7 @@ TtfFonts::~TtfFonts() {
     TTF_Quit();
 }
 
-TTF_Font* TtfFonts::get(scene::Typeface face, int pixels) {
+TTF_Font* TtfFonts::get(draw::Typeface face, int pixels) {
     const auto key = std::make_pair(face, pixels);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     const std::string path = std::string(WF_FONT_DIR) + "/" + fileOf(face);

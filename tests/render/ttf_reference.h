@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "scene/fonts.h"
-#include "scene/text_layout.h"
+#include "draw/fonts.h"
+#include "draw/text_layout.h"
 
 namespace reference {
 
@@ -23,17 +23,17 @@ class TtfFonts {
     TtfFonts& operator=(const TtfFonts&) = delete;
 
     // The face at `pixels` pixels to the em, opened on first use.
-    TTF_Font* get(scene::Typeface face, int pixels);
+    TTF_Font* get(draw::Typeface face, int pixels);
 
   private:
-    std::map<std::pair<scene::Typeface, int>, TTF_Font*> open_;
+    std::map<std::pair<draw::Typeface, int>, TTF_Font*> open_;
 };
 
 // The game's layout (line feeds, word wrap at spaces, centring) measured by SDL_ttf.
-scene::TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth,
-                             scene::Alignment alignment, bool wordWrap);
+draw::TextLayout layoutText(TTF_Font* font, std::string_view utf8, int boxWidth,
+                            core::Alignment alignment, bool wordWrap);
 
 // Every line drawn with TTF_RenderUTF8_Blended, its alpha put together.
-scene::TextImage renderText(TTF_Font* font, const scene::TextLayout& layout);
+draw::TextImage renderText(TTF_Font* font, const draw::TextLayout& layout);
 
 }  // namespace reference

@@ -176,7 +176,7 @@ Atom Desktop::atom(std::string_view name) {
     return XInternAtom(display_, std::string(name).c_str(), False);
 }
 
-scene::Rect Desktop::screen() const {
+draw::Rect Desktop::screen() const {
     const int s = DefaultScreen(display_);
     return {0, 0, DisplayWidth(display_, s), DisplayHeight(display_, s)};
 }
@@ -276,7 +276,7 @@ void Desktop::waitForGone(std::string_view caption, double seconds, Process* gam
         game);
 }
 
-scene::Rect Desktop::client(Window window) {
+draw::Rect Desktop::client(Window window) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
         const auto name = names_.find(window);
@@ -290,7 +290,7 @@ scene::Rect Desktop::client(Window window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-scene::Rect Desktop::frame(Window window) {
+draw::Rect Desktop::frame(Window window) {
     // The ancestor just below the root is the window manager's frame.
     Window top = window;
     for (;;) {
@@ -302,7 +302,7 @@ scene::Rect Desktop::frame(Window window) {
         if (parent == root || parent == 0) break;
         top = parent;
     }
-    const scene::Rect inner = client(top);
+    const draw::Rect inner = client(top);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, top, &attributes);
     // The frame's own border, if it has one, belongs to it.
@@ -316,14 +316,14 @@ std::optional<std::array<long, 4>> Desktop::frameExtents(Window window) {
     return std::array<long, 4>{values[0], values[1], values[2], values[3]};
 }
 
-scene::PixelBuffer Desktop::look(scene::Rect area) {
-    const scene::Rect inside = scene::intersect(area, screen());
+draw::PixelBuffer Desktop::look(draw::Rect area) {
+    const draw::Rect inside = draw::intersect(area, screen());
     if (inside != area) throw Failure("a look outside the screen");
     XImage* image =
         XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
                   static_cast<unsigned>(area.w), static_cast<unsigned>(area.h), AllPlanes, ZPixmap);
     if (image == nullptr) throw Failure("cannot read the screen");
-    scene::PixelBuffer pixels(area.w, area.h);
+    draw::PixelBuffer pixels(area.w, area.h);
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                         image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
                         image->byte_order == LSBFirst;
@@ -404,7 +404,7 @@ void Desktop::click(int x, int y) {
 }
 
 void Desktop::pointerOver(Window window) {
-    const scene::Rect area = client(window);
+    const draw::Rect area = client(window);
     movePointer(area.x + area.w / 2, area.y + area.h / 2);
 }
 

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/pixel_buffer.h"
+#include "draw/pixel_buffer.h"
 
 namespace harness {
 
@@ -132,7 +132,7 @@ class Desktop {
     Desktop& operator=(const Desktop&) = delete;
 
     ::Display* display() const { return display_; }
-    scene::Rect screen() const;
+    draw::Rect screen() const;
 
     // Whether a window manager runs (it owns the WM_S0 selection).
     bool managed() const;
@@ -145,16 +145,16 @@ class Desktop {
     void waitForGone(std::string_view caption, double seconds = 10, Process* game = nullptr);
 
     // The client area in root coordinates.
-    scene::Rect client(Window window);
+    draw::Rect client(Window window);
     // The window with its window manager's frame, in root coordinates (the
     // client area where there is none).
-    scene::Rect frame(Window window);
+    draw::Rect frame(Window window);
     // The frame's widths from _NET_FRAME_EXTENTS: left, right, top, bottom.
     std::optional<std::array<long, 4>> frameExtents(Window window);
 
     // What the screen shows in `area` (root coordinates), windows on top included.
-    scene::PixelBuffer look(scene::Rect area);
-    scene::PixelBuffer lookAt(Window window) { return look(client(window)); }
+    draw::PixelBuffer look(draw::Rect area);
+    draw::PixelBuffer lookAt(Window window) { return look(client(window)); }
 
     // Keys as a keyboard sends them, through XTEST; `key` is a keysym name
     // ("Return", "space", "Left", "F2", "x", "7").

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "../render/png.h"
+#include "core/event_loop.h"
+#include "core/keys.h"
+#include "core/texts.h"
+#include "draw/message_box_face.h"
+#include "draw/view.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
-#include "scene/event_loop.h"
-#include "scene/keys.h"
-#include "scene/message_box_face.h"
-#include "scene/texts.h"
-#include "scene/view.h"
 
 namespace harness {
 
@@ -20,14 +20,14 @@ namespace harness {
 
 struct Painter::Parts {
     Parts(int width, int height) : view(form, width, height) { view.show(); }
-    scene::Form form;
-    scene::View view;
+    core::Form form;
+    draw::View view;
 };
 
 Painter::Painter(int width, int height) : parts_(std::make_unique<Parts>(width, height)) {}
 Painter::~Painter() = default;
 
-const scene::PixelBuffer& Painter::paint(const scene::Components& screen) {
+const draw::PixelBuffer& Painter::paint(const core::Components& screen) {
     parts_->form.components = screen;
     parts_->view.update();
     return parts_->view.pixels();
@@ -35,10 +35,10 @@ const scene::PixelBuffer& Painter::paint(const scene::Components& screen) {
 
 BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bool pressed) {
     // As the desktop's box lays itself out: six tenths of the screen, at least 200 pixels.
-    const scene::BoxStyle style{errorIcon};
-    const scene::BoxFace face(
-        text, style, std::max(200, scene::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
-    BoxPicture picture{scene::PixelBuffer(face.width(), face.height()), face.button()};
+    const draw::BoxStyle style{errorIcon};
+    const draw::BoxFace face(
+        text, style, std::max(200, draw::BoxFace::textWidthWithin(screenWidth * 6 / 10, style)));
+    BoxPicture picture{draw::PixelBuffer(face.width(), face.height()), face.button()};
     face.paint(picture.face, 0, 0, pressed);
     return picture;
 }
@@ -54,9 +54,9 @@ int channelGap(std::uint32_t a, std::uint32_t b) {
     return most;
 }
 
-bool ignored(const std::vector<scene::Rect>& ignore, int x, int y) {
+bool ignored(const std::vector<draw::Rect>& ignore, int x, int y) {
     return std::any_of(ignore.begin(), ignore.end(),
-                       [&](const scene::Rect& r) { return r.contains(x, y); });
+                       [&](const draw::Rect& r) { return r.contains(x, y); });
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ std::string Difference::describe() const {
            std::to_string(box.h) + "+" + std::to_string(box.x) + "+" + std::to_string(box.y);
 }
 
-Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
-                  const std::vector<scene::Rect>& ignore, int channel) {
+Difference differ(const draw::PixelBuffer& actual, const draw::PixelBuffer& expected,
+                  const std::vector<draw::Rect>& ignore, int channel) {
     Difference d;
     if (actual.width != expected.width || actual.height != expected.height) {
         d.pixels = static_cast<long long>(std::max(actual.width, expected.width)) *
@@ -84,15 +84,14 @@ Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& ex
             if (a[x] == e[x] || channelGap(a[x], e[x]) <= channel) continue;
             if (ignored(ignore, x, y)) continue;
             ++d.pixels;
-            d.box = scene::unite(d.box, scene::Rect{x, y, 1, 1});
+            d.box = draw::unite(d.box, draw::Rect{x, y, 1, 1});
         }
     }
     return d;
 }
 
-std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
-                                  const scene::PixelBuffer& picture, int scale,
-                                  const std::vector<scene::Rect>& ignore) {
+std::optional<draw::Rect> locate(const draw::PixelBuffer& screen, const draw::PixelBuffer& picture,
+                                 int scale, const std::vector<draw::Rect>& ignore) {
     const int w = picture.width * scale;
     const int h = picture.height * scale;
     if (picture.width == 0 || w > screen.width || h > screen.height) return std::nullopt;
@@ -121,21 +120,21 @@ std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
             for (int y = 0; all && y < picture.height; ++y) {
                 for (int x = 0; all && x < picture.width; ++x) all = matches(left, top, x, y);
             }
-            if (all) return scene::Rect{left, top, w, h};
+            if (all) return draw::Rect{left, top, w, h};
         }
     }
     return std::nullopt;
 }
 
-scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale) {
-    scene::PixelBuffer big(picture.width * scale, picture.height * scale);
+draw::PixelBuffer magnify(const draw::PixelBuffer& picture, int scale) {
+    draw::PixelBuffer big(picture.width * scale, picture.height * scale);
     for (int y = 0; y < big.height; ++y) {
         for (int x = 0; x < big.width; ++x) big.row(y)[x] = picture.row(y / scale)[x / scale];
     }
     return big;
 }
 
-Shrunk shrink(const scene::PixelBuffer& look, int scale) {
+Shrunk shrink(const draw::PixelBuffer& look, int scale) {
     Shrunk s;
     if (scale < 1 || look.width % scale != 0 || look.height % scale != 0) {
         s.uneven = "a look of " + std::to_string(look.width) + "x" + std::to_string(look.height) +
@@ -143,7 +142,7 @@ Shrunk shrink(const scene::PixelBuffer& look, int scale) {
                    " squares";
         return s;
     }
-    s.picture = scene::PixelBuffer(look.width / scale, look.height / scale);
+    s.picture = draw::PixelBuffer(look.width / scale, look.height / scale);
     long long off = 0;
     for (int y = 0; y < look.height; ++y) {
         const std::uint32_t* row = look.row(y);
@@ -162,11 +161,11 @@ Shrunk shrink(const scene::PixelBuffer& look, int scale) {
 }
 
 std::string keepPictures(const std::string& dir, const std::string& name,
-                         const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
-                         const std::vector<scene::Rect>& ignore, int channel) {
+                         const draw::PixelBuffer& actual, const draw::PixelBuffer& expected,
+                         const std::vector<draw::Rect>& ignore, int channel) {
     const int w = std::max(actual.width, expected.width);
     const int h = std::max(actual.height, expected.height);
-    scene::PixelBuffer difference(w, h, 0xFF0000);
+    draw::PixelBuffer difference(w, h, 0xFF0000);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool inA = x < actual.width && y < actual.height;
@@ -197,9 +196,9 @@ std::string keepPictures(const std::string& dir, const std::string& name,
 
 // The ignored pixels hold a value no look at a screen has (a look has no
 // alpha), in the frames and in the looks alike.
-scene::PixelBuffer Frames::masked(scene::PixelBuffer picture) const {
-    for (const scene::Rect& r : ignore_) {
-        const scene::Rect in = scene::intersect(r, picture.bounds());
+draw::PixelBuffer Frames::masked(draw::PixelBuffer picture) const {
+    for (const draw::Rect& r : ignore_) {
+        const draw::Rect in = draw::intersect(r, picture.bounds());
         for (int y = in.y; y < in.bottom(); ++y) {
             std::fill_n(picture.row(y) + in.x, in.w, 0xFF000000u);
         }
@@ -207,21 +206,21 @@ scene::PixelBuffer Frames::masked(scene::PixelBuffer picture) const {
     return picture;
 }
 
-void Frames::add(std::string name, const scene::PixelBuffer& unmasked) {
+void Frames::add(std::string name, const draw::PixelBuffer& unmasked) {
     if (unmasked.width != width_ || unmasked.height != height_) {
         throw std::logic_error("a frame of another size");
     }
-    const scene::PixelBuffer picture = masked(unmasked);
+    const draw::PixelBuffer picture = masked(unmasked);
     if (names_.empty()) first_ = picture;
-    scene::Rect changed;
+    draw::Rect changed;
     for (int y = 0; y < height_; ++y) {
         const std::uint32_t* a = picture.row(y);
         const std::uint32_t* b = first_.row(y);
         for (int x = 0; x < width_; ++x) {
-            if (a[x] != b[x]) changed = scene::unite(changed, scene::Rect{x, y, 1, 1});
+            if (a[x] != b[x]) changed = draw::unite(changed, draw::Rect{x, y, 1, 1});
         }
     }
-    scene::PixelBuffer patch(changed.w, changed.h);
+    draw::PixelBuffer patch(changed.w, changed.h);
     for (int y = 0; y < changed.h; ++y) {
         std::copy_n(picture.row(changed.y + y) + changed.x, changed.w, patch.row(y));
     }
@@ -230,15 +229,15 @@ void Frames::add(std::string name, const scene::PixelBuffer& unmasked) {
     patches_.push_back(std::move(patch));
 }
 
-scene::PixelBuffer Frames::picture(std::size_t i) const {
-    scene::PixelBuffer whole = first_;
-    const scene::Rect r = rects_[i];
+draw::PixelBuffer Frames::picture(std::size_t i) const {
+    draw::PixelBuffer whole = first_;
+    const draw::Rect r = rects_[i];
     for (int y = 0; y < r.h; ++y) std::copy_n(patches_[i].row(y), r.w, whole.row(r.y + y) + r.x);
     return whole;
 }
 
-bool Frames::shows(std::size_t i, const scene::PixelBuffer& look) const {
-    const scene::Rect r = rects_[i];
+bool Frames::shows(std::size_t i, const draw::PixelBuffer& look) const {
+    const draw::Rect r = rects_[i];
     // Where the frames differ from each other first: most frames fail there at once.
     for (int y = 0; y < r.h; ++y) {
         if (!std::equal(patches_[i].row(y), patches_[i].row(y) + r.w, look.row(r.y + y) + r.x)) {
@@ -258,19 +257,19 @@ bool Frames::shows(std::size_t i, const scene::PixelBuffer& look) const {
     return true;
 }
 
-std::optional<std::size_t> Frames::find(const scene::PixelBuffer& unmasked) const {
+std::optional<std::size_t> Frames::find(const draw::PixelBuffer& unmasked) const {
     if (unmasked.width != width_ || unmasked.height != height_) return std::nullopt;
     // A look is copied only where something is left out of it.
-    std::optional<scene::PixelBuffer> copy;
+    std::optional<draw::PixelBuffer> copy;
     if (!ignore_.empty()) copy = masked(unmasked);
-    const scene::PixelBuffer& look = copy ? *copy : unmasked;
+    const draw::PixelBuffer& look = copy ? *copy : unmasked;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (shows(i, look)) return i;
     }
     return std::nullopt;
 }
 
-std::size_t Frames::nearest(const scene::PixelBuffer& look) const {
+std::size_t Frames::nearest(const draw::PixelBuffer& look) const {
     std::size_t best = 0;
     long long fewest = -1;
     for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -284,10 +283,10 @@ std::size_t Frames::nearest(const scene::PixelBuffer& look) const {
 
 using namespace std::chrono_literals;
 
-Recording::Recording(const scene::Form& form, std::int64_t seconds)
+Recording::Recording(const core::Form& form, std::int64_t seconds)
     : VirtualPlatform(form, seconds), form_(form) {}
 
-void Recording::repaintPicture(const scene::Component& picture) {
+void Recording::repaintPicture(const core::Component& picture) {
     VirtualPlatform::repaintPicture(picture);
     record("repaint");
 }
@@ -308,7 +307,7 @@ void Recording::messageBox(std::string_view text, std::string_view caption) {
 }
 void Recording::showErrorText(std::string_view text) {
     boxes.push_back(
-        {std::string(text), std::string(scene::texts::kProgramName), true, form_.components});
+        {std::string(text), std::string(core::texts::kProgramName), true, form_.components});
     VirtualPlatform::showErrorText(text);
 }
 
@@ -325,10 +324,10 @@ struct Play::Parts {
         : platform(form, seed), game(form, platform), loop(form, game, platform, platform) {
         platform.game = &game;
     }
-    scene::Form form;
+    core::Form form;
     Recording platform;
     game::Game game;
-    scene::EventLoop loop;
+    core::EventLoop loop;
 };
 
 Play::Play(std::int64_t seed) : parts_(std::make_unique<Parts>(seed)) {
@@ -338,15 +337,15 @@ Play::Play(std::int64_t seed) : parts_(std::make_unique<Parts>(seed)) {
 Play::~Play() = default;
 
 void Play::press(std::uint16_t key, int untilMs) {
-    scene::VirtualPlatform& p = parts_->platform;
-    const scene::Time at = p.now() + 50ms;
+    platform::virt::VirtualPlatform& p = parts_->platform;
+    const core::Time at = p.now() + 50ms;
     p.press(at, key);
     p.stopAt(at + std::chrono::milliseconds(untilMs > 0 ? untilMs : 1000000));
     while (parts_->loop.step()) parts_->platform.record("after a step");
     parts_->platform.record("after a step");
 }
 
-const scene::Components& Play::now() const {
+const core::Components& Play::now() const {
     return parts_->form.components;
 }
 const std::vector<Screen>& Play::screens() const {
@@ -366,7 +365,7 @@ int Play::altitude() const {
 }
 std::string Play::symbolFile() const {
     const auto& files = parts_->platform.files();
-    const auto file = files.find(std::string(scene::texts::kSymbolFile));
+    const auto file = files.find(std::string(core::texts::kSymbolFile));
     return file == files.end() ? std::string() : file->second;
 }
 std::vector<std::string> Play::symbols() const {
@@ -383,7 +382,7 @@ std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t fro
                                    std::int64_t to) {
     for (std::int64_t seed = from; seed <= to; ++seed) {
         Play play(seed);
-        play.press(scene::vk::F3);
+        play.press(core::vk::F3);
         if (play.symbolFile() == symbolFile) return seed;
     }
     return std::nullopt;
@@ -391,13 +390,13 @@ std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t fro
 
 // --- Frames of the game's moments -------------------------------------------
 
-Climb climbFrames(int width, int height, const std::vector<scene::Rect>& ignore, int ms) {
+Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore, int ms) {
     Play play;
-    play.press(scene::vk::Space, ms);
+    play.press(core::vk::Space, ms);
     Painter painter(width, height);
     Climb climb{Frames(width, height, ignore), {}};
     for (const Screen& s : play.screens()) {
-        scene::Form form;
+        core::Form form;
         form.components = s.components;
         if (!form.ImageL().visible) continue;
         const int altitude = 400 - form.ImageL().top;
@@ -408,9 +407,9 @@ Climb climbFrames(int width, int height, const std::vector<scene::Rect>& ignore,
     return climb;
 }
 
-Frames offTrackPauses(int width, int height, const std::vector<scene::Rect>& ignore) {
+Frames offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore) {
     Play play;
-    play.press(scene::vk::Left, 60000);
+    play.press(core::vk::Left, 60000);
     if (play.boxes().size() != 2 || play.errorCount() != 15) {
         throw std::logic_error("the headless flight did not land at the fifteenth error");
     }
@@ -424,14 +423,14 @@ Frames offTrackPauses(int width, int height, const std::vector<scene::Rect>& ign
 }
 
 Frames replayFrames(int width, int height, std::int64_t from, std::int64_t to,
-                    const std::vector<scene::Rect>& ignore) {
+                    const std::vector<draw::Rect>& ignore) {
     Painter painter(width, height);
     Frames replay(width, height, ignore);
     for (std::int64_t seed = from; seed <= to; ++seed) {
         Play play(seed);
-        play.press(scene::vk::Left, 60000);
+        play.press(core::vk::Left, 60000);
         const std::size_t before = play.pauses().size();
-        play.press(scene::vk::F2);
+        play.press(core::vk::F2);
         for (std::size_t i = before; i < play.pauses().size(); ++i) {
             replay.add("pair " + std::to_string(i - before + 1) + " of the replay of second " +
                            std::to_string(seed),

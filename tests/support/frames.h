@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/form.h"
+#include "draw/pixel_buffer.h"
 #include "platform/virtual/virtual_platform.h"
-#include "scene/form.h"
-#include "scene/pixel_buffer.h"
 
 namespace game {
 class Game;
@@ -30,7 +30,7 @@ class Painter {
   public:
     Painter(int width, int height);
     ~Painter();
-    const scene::PixelBuffer& paint(const scene::Components& screen);
+    const draw::PixelBuffer& paint(const core::Components& screen);
 
   private:
     struct Parts;
@@ -40,8 +40,8 @@ class Painter {
 // The face of a message box as the desktop's box shows it, for a screen
 // `screenWidth` pixels wide (the box's text may take six tenths of it).
 struct BoxPicture {
-    scene::PixelBuffer face;
-    scene::Rect button;  // the OK button, relative to the face
+    draw::PixelBuffer face;
+    draw::Rect button;  // the OK button, relative to the face
 };
 // `pressed`: its OK button held down (by the space bar).
 BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bool pressed = false);
@@ -51,68 +51,67 @@ BoxPicture boxPicture(std::string_view text, bool errorIcon, int screenWidth, bo
 // its tolerance here), outside the `ignore` rectangles.
 struct Difference {
     long long pixels = 0;
-    scene::Rect box;  // around them
+    draw::Rect box;  // around them
     std::string describe() const;
 };
-Difference differ(const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
-                  const std::vector<scene::Rect>& ignore = {}, int channel = 0);
+Difference differ(const draw::PixelBuffer& actual, const draw::PixelBuffer& expected,
+                  const std::vector<draw::Rect>& ignore = {}, int channel = 0);
 
 // Where `picture` shows exactly on `screen`, each of its pixels as a square
 // of `scale` x `scale` screen pixels, outside `ignore` (screen coordinates:
 // a pointer drawn over it): the rectangle of the screen it covers. For the
 // windows of a compositor, which are no X windows: they are found by what
 // they show.
-std::optional<scene::Rect> locate(const scene::PixelBuffer& screen,
-                                  const scene::PixelBuffer& picture, int scale = 1,
-                                  const std::vector<scene::Rect>& ignore = {});
+std::optional<draw::Rect> locate(const draw::PixelBuffer& screen, const draw::PixelBuffer& picture,
+                                 int scale = 1, const std::vector<draw::Rect>& ignore = {});
 
 // A picture of `scale` x `scale` pixels for each pixel of `picture`: what a
 // screen at that scale shows of it.
-scene::PixelBuffer magnify(const scene::PixelBuffer& picture, int scale);
+draw::PixelBuffer magnify(const draw::PixelBuffer& picture, int scale);
 
 // A look at a screen scaled by the whole `scale`, shrunk back to the game's
 // pixels: each scale x scale square of `look` becomes its top-left pixel.
 // `uneven` says, when a square is not of one colour or the look not of whole
 // squares, how many pixels differ from their square's; empty when none.
 struct Shrunk {
-    scene::PixelBuffer picture;
+    draw::PixelBuffer picture;
     std::string uneven;
 };
-Shrunk shrink(const scene::PixelBuffer& look, int scale);
+Shrunk shrink(const draw::PixelBuffer& look, int scale);
 
 // Writes DIR/NAME-actual.png, NAME-expected.png and NAME-difference.png (the
 // expected picture faded, differing pixels red, ignored ones blue) and
 // returns a sentence naming the three.
 std::string keepPictures(const std::string& dir, const std::string& name,
-                         const scene::PixelBuffer& actual, const scene::PixelBuffer& expected,
-                         const std::vector<scene::Rect>& ignore = {}, int channel = 0);
+                         const draw::PixelBuffer& actual, const draw::PixelBuffer& expected,
+                         const std::vector<draw::Rect>& ignore = {}, int channel = 0);
 
 // A set of frames of one size, kept as a first frame and each frame's
 // rectangle of differences from it: a whole flight fits in little memory.
 class Frames {
   public:
     // Frames compared outside `ignore` (a pointer drawn over the window).
-    Frames(int width, int height, std::vector<scene::Rect> ignore = {})
+    Frames(int width, int height, std::vector<draw::Rect> ignore = {})
         : width_(width), height_(height), ignore_(std::move(ignore)) {}
-    void add(std::string name, const scene::PixelBuffer& picture);
+    void add(std::string name, const draw::PixelBuffer& picture);
     std::size_t size() const { return names_.size(); }
     const std::string& name(std::size_t i) const { return names_[i]; }
-    scene::PixelBuffer picture(std::size_t i) const;
+    draw::PixelBuffer picture(std::size_t i) const;
     // The frame the look shows exactly, if any.
-    std::optional<std::size_t> find(const scene::PixelBuffer& look) const;
+    std::optional<std::size_t> find(const draw::PixelBuffer& look) const;
     // The frame closest to the look (fewest differing pixels); for messages.
-    std::size_t nearest(const scene::PixelBuffer& look) const;
+    std::size_t nearest(const draw::PixelBuffer& look) const;
 
   private:
-    bool shows(std::size_t i, const scene::PixelBuffer& look) const;
-    scene::PixelBuffer masked(scene::PixelBuffer picture) const;
+    bool shows(std::size_t i, const draw::PixelBuffer& look) const;
+    draw::PixelBuffer masked(draw::PixelBuffer picture) const;
     int width_;
     int height_;
-    std::vector<scene::Rect> ignore_;
-    scene::PixelBuffer first_;
+    std::vector<draw::Rect> ignore_;
+    draw::PixelBuffer first_;
     std::vector<std::string> names_;
-    std::vector<scene::Rect> rects_;
-    std::vector<scene::PixelBuffer> patches_;
+    std::vector<draw::Rect> rects_;
+    std::vector<draw::PixelBuffer> patches_;
 };
 
 // --- The game played headless ---------------------------------------------
@@ -121,7 +120,7 @@ class Frames {
 // the game was doing then.
 struct Screen {
     std::string what;
-    scene::Components components;
+    core::Components components;
     int errorCount = 0;
 };
 
@@ -129,18 +128,18 @@ struct BoxShown {
     std::string text;
     std::string caption;
     bool error = false;
-    scene::Components under;  // the window's model when the box opened
+    core::Components under;  // the window's model when the box opened
 };
 
 // The virtual platform of a headless game that keeps what a real window
 // shows of it: a screen at each repaint that changes it (and where record()
 // is called), the screen of each pause, and each box with the window under
 // it. The game played with the calendar seconds `seconds`.
-class Recording final : public scene::VirtualPlatform {
+class Recording final : public platform::virt::VirtualPlatform {
   public:
-    Recording(const scene::Form& form, std::int64_t seconds);
+    Recording(const core::Form& form, std::int64_t seconds);
 
-    void repaintPicture(const scene::Component& picture) override;
+    void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
     // The last screen shown, as the pause (an error's, a pair's of the help
     // replay) begins.
@@ -158,7 +157,7 @@ class Recording final : public scene::VirtualPlatform {
 
   private:
     int errors() const;
-    const scene::Form& form_;
+    const core::Form& form_;
 };
 
 // Plays a game headless with the calendar seconds `seed` (the deal's seed):
@@ -174,7 +173,7 @@ class Play {
     // after the press if given (a flight's timers run on).
     void press(std::uint16_t key, int untilMs = 0);
 
-    const scene::Components& now() const;
+    const core::Components& now() const;
     // The screens the window showed: at every repaint and after every step.
     const std::vector<Screen>& screens() const;
     // The screens during the pauses (an off-track error, a pair of the help
@@ -200,18 +199,17 @@ struct Climb {
     Frames frames;
     std::vector<int> altitudes;
 };
-Climb climbFrames(int width, int height, const std::vector<scene::Rect>& ignore = {},
-                  int ms = 4000);
+Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore = {}, int ms = 4000);
 
 // The flight turned off the track by Left at once: every tick is an error
 // with its pause, and the fifteenth ends in the landing box. Frame k is the
 // screen in the pause of error k + 1.
-Frames offTrackPauses(int width, int height, const std::vector<scene::Rect>& ignore = {});
+Frames offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore = {});
 
 // The help replay (F2) after that landing, for each deal of the calendar
 // seconds [from, to]: one frame per pair shown.
 Frames replayFrames(int width, int height, std::int64_t from, std::int64_t to,
-                    const std::vector<scene::Rect>& ignore = {});
+                    const std::vector<draw::Rect>& ignore = {});
 
 // The seed among [from, to] whose deal writes `symbolFile`, if one does.
 std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t from, std::int64_t to);

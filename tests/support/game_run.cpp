@@ -7,8 +7,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "core/texts.h"
 #include "frames.h"
-#include "scene/texts.h"
 
 namespace harness {
 
@@ -30,7 +30,7 @@ GameRun::~GameRun() {
 }
 
 fs::path GameRun::symbolFile() const {
-    return cwd() / std::string(scene::texts::kSymbolFile);
+    return cwd() / std::string(core::texts::kSymbolFile);
 }
 
 void GameRun::launch(const std::vector<std::string>& command, const fs::path& directory,
@@ -73,9 +73,9 @@ std::int64_t GameRun::seedFromExport(const std::string& bytes) const {
     return *seed;
 }
 
-std::string GameRun::keep(const std::string& what, const scene::PixelBuffer& actual,
-                          const scene::PixelBuffer& expected,
-                          const std::vector<scene::Rect>& ignore) {
+std::string GameRun::keep(const std::string& what, const draw::PixelBuffer& actual,
+                          const draw::PixelBuffer& expected,
+                          const std::vector<draw::Rect>& ignore) {
     std::string file = name_ + "-" + std::to_string(++kept_) + "-" + what;
     std::replace_if(
         file.begin(), file.end(),

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "desktop.h"
-#include "scene/pixel_buffer.h"
+#include "draw/pixel_buffer.h"
 
 namespace harness {
 
@@ -60,9 +60,8 @@ class GameRun {
 
     // Keeps the actual, the expected and a difference picture of `what`;
     // returns the sentence that names them.
-    std::string keep(const std::string& what, const scene::PixelBuffer& actual,
-                     const scene::PixelBuffer& expected,
-                     const std::vector<scene::Rect>& ignore = {});
+    std::string keep(const std::string& what, const draw::PixelBuffer& actual,
+                     const draw::PixelBuffer& expected, const std::vector<draw::Rect>& ignore = {});
 
   private:
     std::string name_;

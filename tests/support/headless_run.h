@@ -5,12 +5,12 @@
 // by the tests, the benchmarks and the fuzzer.
 #include <cstdint>
 
+#include "core/event_loop.h"
+#include "core/form.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
-#include "scene/event_loop.h"
-#include "scene/form.h"
 
-namespace scene {
+namespace harness {
 
 struct HeadlessRun {
     explicit HeadlessRun(std::int64_t calendarSeconds = 0)
@@ -27,4 +27,4 @@ struct HeadlessRun {
     EventLoop loop;
 };
 
-}  // namespace scene
+}  // namespace harness

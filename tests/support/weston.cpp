@@ -21,9 +21,9 @@ Weston::Weston(Desktop& desk) : desk_(desk) {
     // The output fills the X screen but for a strip at its right, outside
     // Weston's window.
     scale_ = numberFrom("WF_WESTON_SCALE", 1);
-    output_ = scene::Rect{0, 0, numberFrom("WF_WESTON_WIDTH", 800) * scale_,
-                          numberFrom("WF_WESTON_HEIGHT", 760) * scale_};
-    const scene::Rect screen = desk_.screen();
+    output_ = draw::Rect{0, 0, numberFrom("WF_WESTON_WIDTH", 800) * scale_,
+                         numberFrom("WF_WESTON_HEIGHT", 760) * scale_};
+    const draw::Rect screen = desk_.screen();
     outsideX_ = numberFrom("WF_WESTON_OUTSIDE", (output_.right() + screen.right()) / 2);
     const char* resting = std::getenv("WF_WESTON_POINTER");
     std::istringstream(resting != nullptr ? resting : "") >> pointerX_ >> pointerY_;
@@ -31,7 +31,7 @@ Weston::Weston(Desktop& desk) : desk_(desk) {
     // bottom right corner is not black and stays as it was.
     std::uint32_t last = 0;
     waitFor("Weston's desktop", 20, [&]() -> Seen {
-        const scene::Rect corner{output_.right() - 3, output_.bottom() - 3, 1, 1};
+        const draw::Rect corner{output_.right() - 3, output_.bottom() - 3, 1, 1};
         const std::uint32_t now = desk_.look(corner).row(0)[0];
         const bool steady = now != 0 && now == last;
         last = now;
@@ -40,29 +40,29 @@ Weston::Weston(Desktop& desk) : desk_(desk) {
     });
 }
 
-std::vector<scene::Rect> Weston::pointer() const {
-    return {scene::Rect{pointerX_ - 8 * scale_, pointerY_ - 8 * scale_, 40 * scale_, 40 * scale_}};
+std::vector<draw::Rect> Weston::pointer() const {
+    return {draw::Rect{pointerX_ - 8 * scale_, pointerY_ - 8 * scale_, 40 * scale_, 40 * scale_}};
 }
 
-std::vector<scene::Rect> Weston::pointerOn(scene::Rect client) const {
-    const scene::Rect r = pointer()[0];
-    return {scene::Rect{(r.x - client.x) / scale_ - 1, (r.y - client.y) / scale_ - 1,
-                        r.w / scale_ + 2, r.h / scale_ + 2}};
+std::vector<draw::Rect> Weston::pointerOn(draw::Rect client) const {
+    const draw::Rect r = pointer()[0];
+    return {draw::Rect{(r.x - client.x) / scale_ - 1, (r.y - client.y) / scale_ - 1,
+                       r.w / scale_ + 2, r.h / scale_ + 2}};
 }
 
-std::optional<scene::Rect> Weston::find(const scene::PixelBuffer& picture) {
+std::optional<draw::Rect> Weston::find(const draw::PixelBuffer& picture) {
     return find(picture, look());
 }
 
-std::optional<scene::Rect> Weston::find(const scene::PixelBuffer& picture,
-                                        const scene::PixelBuffer& look) const {
+std::optional<draw::Rect> Weston::find(const draw::PixelBuffer& picture,
+                                       const draw::PixelBuffer& look) const {
     return locate(look, picture, scale_, pointer());
 }
 
-scene::PixelBuffer Weston::lookAt(scene::Rect client) {
-    scene::PixelBuffer seen = desk_.look(client);
+draw::PixelBuffer Weston::lookAt(draw::Rect client) {
+    draw::PixelBuffer seen = desk_.look(client);
     if (scale_ == 1) return seen;
-    scene::PixelBuffer small(seen.width / scale_, seen.height / scale_);
+    draw::PixelBuffer small(seen.width / scale_, seen.height / scale_);
     for (int y = 0; y < small.height; ++y) {
         for (int x = 0; x < small.width; ++x) small.row(y)[x] = seen.row(y * scale_)[x * scale_];
     }
@@ -79,7 +79,7 @@ void Weston::clickAt(int x, int y) {
     pointerY_ = y;
 }
 
-void Weston::clickCloseButton(scene::Rect client) {
+void Weston::clickCloseButton(draw::Rect client) {
     // 16 pixels left of the client area's right edge, 12 above its top.
     clickAt(client.right() - 16 * scale_, client.y - 12 * scale_);
 }

@@ -21,35 +21,35 @@ class Weston {
     explicit Weston(Desktop& desk);
 
     int scale() const { return scale_; }
-    scene::Rect output() const { return output_; }
+    draw::Rect output() const { return output_; }
     // The output's width in logical pixels: the screen width the game sees.
     int logicalWidth() const { return output_.w / scale_; }
 
-    scene::PixelBuffer look() { return desk_.look(output_); }
+    draw::PixelBuffer look() { return desk_.look(output_); }
     // Where the pointer's arrow may be, in screen coordinates.
-    std::vector<scene::Rect> pointer() const;
+    std::vector<draw::Rect> pointer() const;
     // The same in the game's pixels of a window whose client area is `client`.
-    std::vector<scene::Rect> pointerOn(scene::Rect client) const;
+    std::vector<draw::Rect> pointerOn(draw::Rect client) const;
 
     // Where `picture` (in the game's pixels) shows on the output now, or in
     // `look`, a look at the output taken before.
-    std::optional<scene::Rect> find(const scene::PixelBuffer& picture);
-    std::optional<scene::Rect> find(const scene::PixelBuffer& picture,
-                                    const scene::PixelBuffer& look) const;
+    std::optional<draw::Rect> find(const draw::PixelBuffer& picture);
+    std::optional<draw::Rect> find(const draw::PixelBuffer& picture,
+                                   const draw::PixelBuffer& look) const;
     // The client area at `client`, in the game's pixels.
-    scene::PixelBuffer lookAt(scene::Rect client);
+    draw::PixelBuffer lookAt(draw::Rect client);
 
     // Moves the pointer in from outside Weston's window to (x, y) and clicks
     // there: Weston learns where the pointer is from its moves.
     void clickAt(int x, int y);
     // A click on the close button that libdecor draws at the right end of
     // the title bar over `client`.
-    void clickCloseButton(scene::Rect client);
+    void clickCloseButton(draw::Rect client);
 
   private:
     Desktop& desk_;
     int scale_ = 1;
-    scene::Rect output_;
+    draw::Rect output_;
     int outsideX_ = 0;
     int pointerX_ = 0;
     int pointerY_ = 0;

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "scene/texts.h"
+#include "core/texts.h"
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 PixelBuffer rendered(const Form& form) {
@@ -144,4 +144,4 @@ TEST(CanvasWindowTest, ThePointerFindsTheButtonsOfTheBox) {
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace platform::web

@@ -29,7 +29,7 @@ if (!reference || !['chromium', 'firefox', 'webkit', 'phone'].includes(engine)) 
 }
 
 // How often the plane climbs a pixel, in milliseconds: the game's own timer
-// interval (scene/form.h), as web_reference says it.
+// interval (core/form.h), as web_reference says it.
 const climbMs = (() => {
     const said = spawnSync(reference, ['--timers'], {encoding: 'utf8'});
     const ms = Number(said.stdout.trim().split(' ')[0]);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace scene {
+namespace platform::web {
 namespace {
 
 struct Press {
@@ -20,7 +20,7 @@ struct Press {
     std::uint16_t vk;
 };
 
-// The codes are written as Windows numbers them, not through scene/keys.h,
+// The codes are written as Windows numbers them, not through core/keys.h,
 // so that a wrong number there shows here too.
 constexpr Press kPresses[] = {
     // The keys of the game.
@@ -209,4 +209,4 @@ TEST(WebKeysTest, TheOnScreenKeysFollowTheScene) {
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace platform::web

@@ -47,35 +47,35 @@
 
 #include "../render/png.h"
 #include "../support/frames.h"
+#include "core/event_loop.h"
+#include "core/form.h"
+#include "core/keys.h"
+#include "core/texts.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/canvas_window.h"
-#include "scene/event_loop.h"
-#include "scene/form.h"
-#include "scene/keys.h"
-#include "scene/texts.h"
 
 namespace {
 
-using scene::Time;
-namespace vk = scene::vk;
+using core::Time;
+namespace vk = core::vk;
 
 using harness::BoxShown;
 using harness::Recording;
 
 // A frame: the canvas, and the OK button of its box (empty if none).
 struct Frame {
-    scene::PixelBuffer pixels;
-    scene::Rect ok;
+    draw::PixelBuffer pixels;
+    draw::Rect ok;
 };
 
 // The canvas with the window showing `screen`, or black if not shown, and the box, if any.
-Frame canvas(const scene::Components& screen, bool shown, const BoxShown* box) {
-    scene::Form form;
+Frame canvas(const core::Components& screen, bool shown, const BoxShown* box) {
+    core::Form form;
     form.components = screen;
-    scene::CanvasWindow window(form);
+    platform::web::CanvasWindow window(form);
     if (shown) window.show();
-    if (box) window.openBox(box->text, box->caption, scene::BoxStyle{box->error});
+    if (box) window.openBox(box->text, box->caption, draw::BoxStyle{box->error});
     return {window.pixels(), window.okButton()};
 }
 
@@ -93,10 +93,10 @@ struct Reference {
 
 std::optional<Reference> play(std::int64_t seconds) {
     Reference r;
-    scene::Form form;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     if (platform.boxes.size() != 1) {
         std::fprintf(stderr, "no introduction box\n");
@@ -123,7 +123,7 @@ std::optional<Reference> play(std::int64_t seconds) {
 
     press(vk::F3);
     press(vk::Escape);
-    const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
+    const auto file = platform.files().find(std::string(core::texts::kSymbolFile));
     if (file == platform.files().end()) {
         std::fprintf(stderr, "F3 wrote nothing\n");
         return std::nullopt;
@@ -160,10 +160,10 @@ std::optional<Reference> play(std::int64_t seconds) {
 // The game the phone test plays by taps, from the pairs scene on: F2 with
 // its whole replay, the sixteen pairs, F9, F3. Adds its frames and export to `r`.
 bool playByTaps(std::int64_t seconds, Reference& r) {
-    scene::Form form;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     auto press = [&](std::uint16_t key) {
         platform.press(platform.now() + std::chrono::milliseconds(50), key);
@@ -192,7 +192,7 @@ bool playByTaps(std::int64_t seconds, Reference& r) {
     press(vk::F9);
     r.frames.emplace_back("dealt", canvas(form.components, true, nullptr));
     press(vk::F3);
-    const auto file = platform.files().find(std::string(scene::texts::kSymbolFile));
+    const auto file = platform.files().find(std::string(core::texts::kSymbolFile));
     if (file == platform.files().end()) {
         std::fprintf(stderr, "F3 after F9 wrote nothing\n");
         return false;
@@ -209,12 +209,12 @@ std::optional<Reference> reference(std::int64_t seconds) {
 
 // The climb after Space: the canvas at each altitude of the plane, from
 // where it shows on the runway to `highest`.
-std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int highest) {
-    std::vector<std::pair<int, scene::PixelBuffer>> frames;
-    scene::Form form;
+std::vector<std::pair<int, draw::PixelBuffer>> climb(std::int64_t seconds, int highest) {
+    std::vector<std::pair<int, draw::PixelBuffer>> frames;
+    core::Form form;
     Recording platform(form, seconds);
     game::Game game(form, platform);
-    scene::EventLoop loop(form, game, platform, platform);
+    core::EventLoop loop(form, game, platform, platform);
     loop.create();
     platform.press(platform.now(), vk::Space);
     for (int steps = 0; steps < 100000; ++steps) {
@@ -229,13 +229,13 @@ std::vector<std::pair<int, scene::PixelBuffer>> climb(std::int64_t seconds, int 
 }
 
 // The canvas's RGBA bytes as the renderer's pixels.
-std::optional<scene::PixelBuffer> readCanvas(const std::string& path, int width, int height) {
+std::optional<draw::PixelBuffer> readCanvas(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return std::nullopt;
     }
-    scene::PixelBuffer pixels(width, height);
+    draw::PixelBuffer pixels(width, height);
     for (std::size_t i = 0; i < pixels.pixels.size(); ++i) {
         const auto byte = [&](std::size_t k) {
             return static_cast<unsigned char>(bytes[4 * i + k]);
@@ -249,7 +249,7 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
             const std::string& pictures) {
     for (const auto& [frame, drawn] : r.frames) {
         if (frame != name) continue;
-        const scene::PixelBuffer& expected = drawn.pixels;
+        const draw::PixelBuffer& expected = drawn.pixels;
         const auto canvas = readCanvas(canvasFile, expected.width, expected.height);
         if (!canvas) {
             std::printf("%s does not hold a canvas of %dx%d\n", canvasFile.c_str(), expected.width,
@@ -271,7 +271,7 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--timers") {
-        std::printf("%d %d %d\n", scene::kTimer1Ms, scene::kTimer2Ms, scene::kTimer3Ms);
+        std::printf("%d %d %d\n", core::kTimer1Ms, core::kTimer2Ms, core::kTimer3Ms);
         return 0;
     }
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "assets/glyphs.h"
-#include "scene/cp1252.h"
-#include "scene/texts.h"
+#include "core/cp1252.h"
+#include "core/texts.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ std::u32string windows1252() {
     std::u32string set;
     for (int byte = 0x20; byte <= 0xFF; ++byte) {
         if (byte == 0x7F) continue;
-        const char32_t c = scene::cp1252CodePoint(static_cast<unsigned char>(byte));
+        const char32_t c = core::cp1252CodePoint(static_cast<unsigned char>(byte));
         if (c != kMissing) set += c;
     }
     return set;
@@ -274,7 +274,7 @@ std::u32string fromCp1252(std::string_view text) {
     std::u32string out;
     for (char ch : text) {
         if (ch == '\n') continue;
-        out += scene::cp1252CodePoint(static_cast<unsigned char>(ch));
+        out += core::cp1252CodePoint(static_cast<unsigned char>(ch));
     }
     return out;
 }
@@ -362,7 +362,7 @@ GlyphFace makeFace(FT_Library library, const std::string& folder, const FaceSour
     std::u32string backwards(set.rbegin(), set.rend());
     check(font, face, set, glyphIndex);
     check(font, face, backwards, glyphIndex);
-    namespace t = scene::texts;
+    namespace t = core::texts;
     for (std::string_view text : t::kAll) check(font, face, fromCp1252(text), glyphIndex);
     return face;
 }
