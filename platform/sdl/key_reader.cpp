@@ -8,6 +8,10 @@
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::KeyEvent;
+namespace vk = core::vk;
+
 namespace {
 
 // SDL lets go of every held key when a window loses the keyboard: those

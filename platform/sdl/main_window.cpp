@@ -13,6 +13,14 @@
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::cp1252ToUtf8;
+using core::Form;
+using core::Time;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace texts = core::texts;
+
 namespace {
 
 // An SDL surface over pixels in 0x00RRGGBB, without copying them.

@@ -15,6 +15,16 @@
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::cp1252ToUtf8;
+using core::KeyEvent;
+using core::KeyRouter;
+using draw::BoxFace;
+using draw::BoxStyle;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace vk = core::vk;
+
 namespace {
 
 class Box {

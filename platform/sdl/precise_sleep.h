@@ -12,15 +12,15 @@ namespace platform::sdl {
 // The last stretch before a deadline that is slept here rather than in SDL's
 // wait. Zero where the system sleeps no finer than SDL's wait (Windows, where
 // SDL asks for the 1-ms system timer): there SDL's wait goes all the way.
-Time preciseStretch();
+core::Time preciseStretch();
 
 // Sleeps until `deadline` on the steady clock, to the nanosecond where the
 // system can.
-void sleepUntil(Time deadline);
+void sleepUntil(core::Time deadline);
 
 // Sleeps until the descriptor `fd` has something to read or `span` has
 // passed (nothing: no limit), or a signal comes; returns whether it woke
 // for anything but the time. Only where preciseStretch() is not zero.
-bool sleepOn(int fd, std::optional<Time> span);
+bool sleepOn(int fd, std::optional<core::Time> span);
 
 }  // namespace platform::sdl

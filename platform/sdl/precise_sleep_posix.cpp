@@ -8,6 +8,9 @@
 #include "platform/sdl/precise_sleep.h"
 
 namespace platform::sdl {
+
+using core::Time;
+
 namespace {
 
 timespec timespecOf(Time t) {

@@ -3,6 +3,8 @@
 
 namespace platform::sdl {
 
+using core::Time;
+
 Time preciseStretch() {
     return Time{};
 }

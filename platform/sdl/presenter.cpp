@@ -9,6 +9,10 @@
 
 namespace platform::sdl {
 
+using draw::intersect;
+using draw::PixelBuffer;
+using draw::Rect;
+
 int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh) {
     if (pointsWide <= 0 || pointsHigh <= 0) return 1;
     return std::max(1, std::min(pixelsWide / pointsWide, pixelsHigh / pointsHigh));

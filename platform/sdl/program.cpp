@@ -17,6 +17,17 @@
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::EventLoop;
+using core::Form;
+using core::FormHandlers;
+using core::HandlerFactory;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::ProgramHooks;
+using draw::BoxStyle;
+namespace texts = core::texts;
+
 namespace {
 
 void say(std::string_view what) {
@@ -118,3 +129,8 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
 }
 
 }  // namespace platform::sdl
+
+// The program entry's one call, on this platform.
+int core::runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
+    return platform::sdl::runProgram(makeHandlers, hooks);
+}

@@ -11,6 +11,14 @@
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::Component;
+using core::InputEvent;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::Time;
+using draw::BoxStyle;
+
 namespace {
 
 // Where SDL does the waiting (everywhere but X11) it counts in whole

@@ -28,6 +28,6 @@ std::optional<std::uint16_t> onScreenVirtualKey(std::string_view name);
 
 // The on-screen keys the scene needs (KeySet, page_codes.h). Called whenever
 // the page is brought up to date with the window model.
-KeySet keySetOf(const Form& form);
+KeySet keySetOf(const core::Form& form);
 
 }  // namespace platform::web

@@ -49,6 +49,19 @@ EM_JS(void, wf_note, (int what, const char* text),
 EM_JS(void, wf_key_set, (int keys), { Module.wf.keySet(keys); });
 
 namespace platform::web {
+
+using core::Component;
+using core::cp1252ToUtf8;
+using core::InputEvent;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::Time;
+using draw::BoxStyle;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace texts = core::texts;
+namespace vk = core::vk;
+
 namespace {
 
 constexpr int kCodeSize = 32;
