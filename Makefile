@@ -5,13 +5,10 @@
 # The build folders are the presets' (CMakePresets.json): build, build-sanitize, build-fuzz,
 # build-windows.
 BUILD := build
-# Emscripten (the web page) on Debian's own Python, not on a version manager's
-# slower shim that may come first on the PATH.
-export EMSDK_PYTHON := /usr/bin/python3
 SAN_BUILD := build-sanitize
 WIN_BUILD := build-windows
 
-.PHONY: run test build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
+.PHONY: run test test-release test-sanitize test-windows built-release build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
 	bench-window bench-window-wayland screenshots fuzz soak windows windows-test
 .PHONY: web serve-web test-web bench-web screenshot-web
 
@@ -38,18 +35,36 @@ build-sanitize: deps-test
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
 
-# Every test through ctest, first in the release build (with the lint, a
-# one-minute run of the game's fuzzer and the web page in Chromium, Firefox,
-# WebKit and on an emulated phone), then again
-# with address and undefined-behaviour sanitizers (the window tests start their
-# own Xvfb), and the Windows build under Wine. One area alone:
-# ctest --preset release -L window (labels: unit, lint, window, wayland, web,
-# fuzz, package, deps; chromium, firefox, webkit and phone for the page alone;
-# wine in the windows preset).
+# Every test through ctest, in three lanes side by side, each lane's output
+# shown whole when it ends:
+# - test-release: the release build, with the lint, a one-minute run of the
+#   game's fuzzer, the package and the web page in Chromium, Firefox, WebKit
+#   and on an emulated phone;
+# - test-sanitize: the build with address and undefined-behaviour sanitizers,
+#   with the unit tests and the game in real windows (the window tests start
+#   their own Xvfb, bare and under openbox, and Weston). They run once, here:
+#   the same code as the release build's, with its memory checked too;
+# - test-windows: the Windows build under Wine.
+# One area alone: ctest --preset sanitize -L window, or against the release
+# build ctest --test-dir build -L window (labels: unit, lint, window, wayland,
+# web, fuzz, package, deps; chromium, firefox, webkit and phone for the page
+# alone; wine in the windows preset).
 test: deps-test
-	cmake --workflow --preset release
+	$(MAKE) --no-print-directory -j3 --output-sync=target test-release test-sanitize test-windows
+
+built-release: deps-test
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+test-release: built-release
+	ctest --preset release
+
+test-sanitize: deps-test
 	cmake --workflow --preset sanitize
-	$(MAKE) windows-test
+
+test-windows: built-release windows
+	cmake --build --preset windows
+	ctest --preset windows
 
 # The game for 64-bit Windows: cross-built with mingw-w64 against SDL2, which
 # scripts/deps-windows.sh builds from Debian's source package once per machine

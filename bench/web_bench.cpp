@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/form.h"
 #include "core/ports.h"
 #include "game/game.h"
 
@@ -95,7 +96,6 @@ class Recorder final : public core::FormHandlers {
 
     void report(double end) {
         reported_ = true;
-        const std::array<double, 3> nominal{36, 90, 91};
         std::string json = "{\"seconds\":" + std::to_string((end - runStart_) / 1000) +
                            ",\"pauses\":" + std::to_string(pauses_) + ",\"timers\":[";
         for (std::size_t t = 0; t < 3; ++t) {
@@ -103,15 +103,16 @@ class Recorder final : public core::FormHandlers {
             for (std::size_t k = 1; k < ticks_[t].size(); ++k) {
                 const double d = ticks_[t][k] - ticks_[t][k - 1];
                 intervals.push_back(d);
-                errors.push_back(std::abs(d - nominal[t]));
+                errors.push_back(std::abs(d - core::kTimerMs[t]));
             }
             char line[256];
             std::snprintf(line, sizeof line,
-                          "%s{\"nominal\":%.0f,\"ticks\":%zu,\"median\":%.3f,\"p1\":%.3f,"
+                          "%s{\"nominal\":%d,\"ticks\":%zu,\"median\":%.3f,\"p1\":%.3f,"
                           "\"p99\":%.3f,\"p99err\":%.3f,\"maxerr\":%.3f}",
-                          t ? "," : "", nominal[t], ticks_[t].size(), percentile(intervals, 50),
-                          percentile(intervals, 1), percentile(intervals, 99),
-                          percentile(errors, 99), percentile(errors, 100));
+                          t ? "," : "", core::kTimerMs[t], ticks_[t].size(),
+                          percentile(intervals, 50), percentile(intervals, 1),
+                          percentile(intervals, 99), percentile(errors, 99),
+                          percentile(errors, 100));
             json += line;
         }
         json += "]}";

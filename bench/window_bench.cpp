@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "core/form.h"
 #include "core/ports.h"
 #include "game/game.h"
 #include "game/track_cells.h"
@@ -257,7 +258,7 @@ void Recorder::report() const {
     // A tick that comes late makes one interval long and the next one short;
     // its lateness is also shown against the timer's own grid of slots, and
     // how many of the late ticks found the loop still in another handler.
-    const std::array<int, 3> nominal{36, 90, 91};
+    const std::array<int, 3>& nominal = core::kTimerMs;
     std::printf("\n%-7s %6s %11s %13s %13s %13s %12s %13s\n", "timer", "ticks", "median ms",
                 "p99 |err| ms", "max |err| ms", "within 1/2ms", "p99 late ms", "late, busy");
     for (int t = 0; t < 3; ++t) {

@@ -158,9 +158,9 @@ Form::Form() {
                   .bold = true,
                   .italic = true}});
 
-    add({.name = "Timer1", .kind = Kind::Timer, .interval = 36});
-    add({.name = "Timer2", .kind = Kind::Timer, .interval = 90});
-    add({.name = "Timer3", .kind = Kind::Timer, .interval = 91});
+    add({.name = "Timer1", .kind = Kind::Timer, .interval = kTimer1Ms});
+    add({.name = "Timer2", .kind = Kind::Timer, .interval = kTimer2Ms});
+    add({.name = "Timer3", .kind = Kind::Timer, .interval = kTimer3Ms});
     assert(i == components.size());
 }
 

@@ -83,6 +83,13 @@ struct Component {
 // Switches a timer on or off. Enabling a running timer changes nothing: it keeps its rhythm.
 void setEnabled(Component& timer, bool enabled);
 
+// How often the three timers tick while they run, in milliseconds: Timer1
+// climbs the plane, Timer2 drifts it sideways and Timer3 up or down.
+inline constexpr int kTimer1Ms = 36;
+inline constexpr int kTimer2Ms = 90;
+inline constexpr int kTimer3Ms = 91;
+inline constexpr std::array<int, 3> kTimerMs{kTimer1Ms, kTimer2Ms, kTimer3Ms};
+
 inline constexpr int kComponentCount = 45;
 using Components = std::array<Component, kComponentCount>;
 

@@ -5,6 +5,11 @@
 #include <cstddef>
 
 namespace draw {
+
+using core::Component;
+using core::Components;
+using core::Kind;
+
 namespace {
 
 Rect rectOf(const Component& c) {

@@ -13,7 +13,7 @@
 namespace draw {
 
 // Whether the component draws the same pixels in both states (timers draw none).
-bool sameLook(const Component& a, const Component& b);
+bool sameLook(const core::Component& a, const core::Component& b);
 
 // The client rectangles to redraw when the model goes from `before` to
 // `after`: for each component that looks different, its old rectangle if it
@@ -21,6 +21,6 @@ bool sameLook(const Component& a, const Component& b);
 // where their union covers no more than the two did together (a plane moved by
 // a pixel gives one rectangle). They may reach past the client area (the star
 // on the tree starts above it); intersect them with the client area before use.
-std::vector<Rect> damage(const Components& before, const Components& after);
+std::vector<Rect> damage(const core::Components& before, const core::Components& after);
 
 }  // namespace draw

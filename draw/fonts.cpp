@@ -6,6 +6,9 @@
 
 namespace draw {
 
+using core::Face;
+using core::Font;
+
 Typeface typefaceFor(const Font& font) {
     if (font.face == Face::TimesNewRoman) return Typeface::SerifItalic;
     if (font.italic || font.bold) return Typeface::SansBoldItalic;

@@ -16,13 +16,13 @@ using assets::Typeface;
 
 // The face that stands in for a label's font. Only the combinations
 // the window uses have their own face; the others take the closest one.
-Typeface typefaceFor(const Font& font);
+Typeface typefaceFor(const core::Font& font);
 
 // The game's glyphs of a face at `pixels` pixels to the em (a font height of
 // -16 is 16 here), and those of a label's font. Throws std::runtime_error for
 // a size the game has no glyphs for.
 const assets::GlyphFace& glyphFace(Typeface face, int pixels);
-inline const assets::GlyphFace& labelFace(const Font& font) {
+inline const assets::GlyphFace& labelFace(const core::Font& font) {
     return glyphFace(typefaceFor(font), font.height);
 }
 

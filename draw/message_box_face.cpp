@@ -9,6 +9,10 @@
 #include "draw/fonts.h"
 
 namespace draw {
+
+using core::Alignment;
+using core::cp1252ToUtf8;
+
 namespace {
 
 constexpr int kMargin = 20;

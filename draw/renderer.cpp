@@ -8,6 +8,15 @@
 #include "draw/fonts.h"
 
 namespace draw {
+
+using core::BrushStyle;
+using core::Component;
+using core::Components;
+using core::cp1252ToUtf8;
+using core::Font;
+using core::Form;
+using core::Kind;
+
 namespace {
 
 // Captions change with every error and every typed symbol; keep the recent ones.

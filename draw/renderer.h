@@ -36,23 +36,24 @@ class Renderer {
     // order and later over earlier, into `target` (the client area, top-left at
     // 0, 0, of any size) but only inside `area`; pixels outside it stay as they
     // were. Throws std::runtime_error for a label font the game has no glyphs for.
-    void draw(const Components& components, PixelBuffer& target, Rect area);
+    void draw(const core::Components& components, PixelBuffer& target, Rect area);
 
   private:
     ImageView pictureOf(assets::Picture id);
     const PixelBuffer& stretched(assets::Picture id, int width, int height);
-    const TextImage& captionImage(const Component& label);
+    const TextImage& captionImage(const core::Component& label);
     const std::vector<std::uint8_t>& circleMask(int side);
 
-    void drawPicture(const Component& c, PixelBuffer& target, Rect clip);
-    void drawLabel(const Component& c, PixelBuffer& target, Rect clip);
-    void drawShape(const Component& c, PixelBuffer& target, Rect clip);
+    void drawPicture(const core::Component& c, PixelBuffer& target, Rect clip);
+    void drawLabel(const core::Component& c, PixelBuffer& target, Rect clip);
+    void drawShape(const core::Component& c, PixelBuffer& target, Rect clip);
 
     const PictureSource& pictures_;
     std::array<std::optional<ImageView>, 6> pictureCache_;
     std::map<std::tuple<assets::Picture, int, int>, PixelBuffer> stretchCache_;
     // Caption, face, height, bold, italic, box width, alignment, word wrap.
-    using CaptionKey = std::tuple<std::string, Face, int, bool, bool, int, Alignment, bool>;
+    using CaptionKey =
+        std::tuple<std::string, core::Face, int, bool, bool, int, core::Alignment, bool>;
     std::map<CaptionKey, TextImage> captionCache_;
     std::map<int, std::vector<std::uint8_t>> circleCache_;
 };

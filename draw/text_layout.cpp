@@ -4,6 +4,9 @@
 #include <algorithm>
 
 namespace draw {
+
+using core::Alignment;
+
 namespace {
 
 std::string_view trimRight(std::string_view text) {

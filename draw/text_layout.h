@@ -40,7 +40,7 @@ int textWidth(const assets::GlyphFace& face, std::string_view utf8);
 // last space that keeps it within the box. The box's height does not matter
 // here: whatever lies below it is clipped when the text is drawn.
 TextLayout layoutText(const assets::GlyphFace& face, std::string_view utf8, int boxWidth,
-                      Alignment alignment, bool wordWrap);
+                      core::Alignment alignment, bool wordWrap);
 
 // The coverage of laid-out text, one alpha byte per pixel, ready to be blended
 // in any colour as often as needed. `bounds` is relative to the box's top-left.

@@ -7,6 +7,8 @@
 
 namespace draw {
 
+using core::Form;
+
 View::View(const Form& form, int width, int height)
     : form_(form),
       renderer_(pictures_),

@@ -19,7 +19,7 @@ class View {
   public:
     // The pixels are `width` x `height`, black until show(). `form` must
     // outlive the view.
-    View(const Form& form, int width, int height);
+    View(const core::Form& form, int width, int height);
 
     // From now on the window model is drawn; draws it whole. Called once,
     // after the start-up handler (whose introduction box sits on black).
@@ -44,10 +44,10 @@ class View {
     const PixelBuffer& pixels() const { return pixels_; }
 
   private:
-    const Form& form_;
+    const core::Form& form_;
     AssetPictures pictures_;
     Renderer renderer_;
-    Components drawn_;
+    core::Components drawn_;
     PixelBuffer pixels_;
     std::vector<Rect> rects_;
     bool shown_ = false;

@@ -11,7 +11,7 @@
 set -euo pipefail
 
 # libwayland-dev: the window takes a closed message box off a Wayland desktop
-# itself (platform/sdl/wayland.h). The game draws its text from its own glyphs;
+# itself (platform/sdl/wayland_keys.h). The game draws its text from its own glyphs;
 # the glyph program draws them from the Liberation fonts with FreeType and
 # HarfBuzz, and a test draws every text through SDL_ttf as well.
 build_packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev

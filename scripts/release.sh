@@ -69,9 +69,6 @@ cp build-dist/windows/weihnachtsflug-"$version"-win64.zip \
    build-dist/windows/weihnachtsflug-"$version"-setup.exe "$dist/"
 
 echo "== The web page"
-# Emscripten on Debian's own Python, not on whichever python3 comes first on
-# the PATH (a version manager's shim costs a second on each of its calls).
-[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 unset WF_DEPS_PREFIX  # the page needs no library
 configure dist-web
 cmake --build --preset dist-web

@@ -20,8 +20,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 case "${1:-}" in
     build)
-        # Emscripten on Debian's own Python (see scripts/configure-web.sh).
-        [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
         scripts/configure-web.sh
         cmake --build --preset web
         scripts/puppeteer.sh

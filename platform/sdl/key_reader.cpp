@@ -3,56 +3,16 @@
 
 #include <SDL_syswm.h>
 
-#include <string_view>
-
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/system_key.h"
-#ifdef WF_X11
-#include "platform/sdl/x11.h"
-#endif
-#ifdef _WIN32
-#include "platform/sdl/win32.h"
-#endif
-#ifdef WF_WAYLAND
-#include "platform/sdl/wayland.h"
-#endif
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::KeyEvent;
+namespace vk = core::vk;
+
 namespace {
-
-// The window system's own key event in `message`, if it tells SDL its keys.
-std::optional<SystemKey> systemKeyOf([[maybe_unused]] const SDL_SysWMmsg& message) {
-#ifdef WF_X11
-    if (auto key = x11KeyOf(message)) return key;
-#endif
-#ifdef _WIN32
-    if (auto key = win32KeyOf(message)) return key;
-#endif
-    return std::nullopt;
-}
-
-// Whether the key `code` was up when a window of ours got the keyboard, as
-// `message` of that moment tells.
-bool systemKeyUp([[maybe_unused]] const SDL_SysWMmsg& message, [[maybe_unused]] unsigned code) {
-#ifdef WF_X11
-    if (message.subsystem == SDL_SYSWM_X11) return x11KeyUp(message, code);
-#endif
-    return false;
-}
-
-// SDL's video driver hands the window system's key events to SDL_SYSWMEVENT.
-bool systemTellsKeys() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    [[maybe_unused]] const std::string_view name = driver;
-#ifdef WF_X11
-    if (name == "x11") return true;
-#endif
-#ifdef _WIN32
-    if (name == "windows") return true;
-#endif
-    return false;
-}
 
 // SDL lets go of every held key when a window loses the keyboard: those
 // releases come just before that window's focus-lost event. Where the window
@@ -76,7 +36,7 @@ std::uint16_t virtualKeyOf(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-KeyReader::KeyReader() : systemTellsKeys_(systemTellsKeys()) {
+KeyReader::KeyReader() : systemTellsKeys_(windowSystem().tellsKeys()) {
     if (systemTellsKeys_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -91,12 +51,12 @@ std::vector<KeyEvent> KeyReader::read(const SDL_Event& e) {
 }
 
 void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& out) {
-    const std::optional<SystemKey> key = systemKeyOf(message);
+    const std::optional<SystemKey> key = windowSystem().keyOf(message);
     if (!key) return;
     if (key->kind == SystemKey::Kind::KeyboardIn) {
         // The keys the player let go of while the keyboard was elsewhere.
         for (auto at = held_.begin(); at != held_.end();) {
-            if (systemKeyUp(message, at->first)) {
+            if (windowSystem().upOnArrival(message, at->first)) {
                 out.push_back({KeyEvent::Kind::Release, at->second, false});
                 at = held_.erase(at);
             } else {
@@ -122,9 +82,7 @@ void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& o
 void KeyReader::fromSdl(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& out) {
     const bool down = key.type == SDL_KEYDOWN;
     if (!systemTellsKeys_) {
-#ifdef WF_WAYLAND
-        if (madeUpOnEnter(key)) return;
-#endif
+        if (windowSystem().madeUpOnArrival(key)) return;
         const KeyEvent::Kind kind = !down             ? KeyEvent::Kind::Release
                                     : key.repeat != 0 ? KeyEvent::Kind::Repeat
                                                       : KeyEvent::Kind::Press;

@@ -46,7 +46,7 @@ class KeyReader {
     // the keyboard came back, several). Called for every event taken from
     // SDL's queue, in the order taken, while the events after it are still
     // queued.
-    std::vector<KeyEvent> read(const SDL_Event& e);
+    std::vector<core::KeyEvent> read(const SDL_Event& e);
 
   private:
     // The window system's own key event that the next SDL key event is made of.
@@ -55,10 +55,10 @@ class KeyReader {
         unsigned code = 0;
     };
 
-    void fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& out);
-    void fromSdl(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& out);
+    void fromSystem(const SDL_SysWMmsg& message, std::vector<core::KeyEvent>& out);
+    void fromSdl(const SDL_KeyboardEvent& key, std::vector<core::KeyEvent>& out);
     // A key event of the window system's for the key `code`.
-    KeyEvent player(bool down, unsigned code, std::uint16_t key);
+    core::KeyEvent player(bool down, unsigned code, std::uint16_t key);
 
     bool systemTellsKeys_ = false;
     std::optional<Vouched> vouched_;

@@ -3,6 +3,9 @@
 
 namespace platform::sdl {
 
+using core::KeyPosition;
+using core::virtualKeyOf;
+
 // SDL's scancodes are the keys' USB usages, as KeyPosition numbers them.
 #define WF_SAME_POSITION(scancode, position)                   \
     static_assert(static_cast<int>(SDL_SCANCODE_##scancode) == \

@@ -10,11 +10,17 @@
 #include "core/texts.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
-#ifdef WF_WAYLAND
-#include "platform/sdl/wayland.h"
-#endif
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::cp1252ToUtf8;
+using core::Form;
+using core::Time;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace texts = core::texts;
+
 namespace {
 
 // An SDL surface over pixels in 0x00RRGGBB, without copying them.
@@ -42,14 +48,11 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
     }
     if (window_ == nullptr) throw SdlError(sdl_texts::kCannotCreateWindow);
     id_ = SDL_GetWindowID(window_);
-#ifdef WF_WAYLAND
     {
-        // From now on, in this window and in the boxes. It asks the
-        // compositor, which may not answer.
+        // It may ask the window system, which may not answer.
         const ShowDeadline deadline("create the window");
-        watchHeldKeys(window_);
+        windowSystem().windowMade(window_);
     }
-#endif
     SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
     // The icon's pixels carry no alpha: SDL makes every pixel opaque.
     const assets::Image& icon = assets::icon();
@@ -74,9 +77,7 @@ MainWindow::~MainWindow() {
     // After an error the error box follows the window: it is taken off a
     // Wayland desktop for good before it is destroyed, as a message box is.
     SDL_HideWindow(window_);
-#ifdef WF_WAYLAND
-    releaseShellRole(window_);
-#endif
+    windowSystem().destroying(window_);
     SDL_DestroyWindow(window_);
 }
 

@@ -21,11 +21,11 @@ namespace platform::sdl {
 class MainWindow {
   public:
     // Told the cost of each present() that put something on the screen.
-    using PresentObserver = std::function<void(Time took, int rects)>;
+    using PresentObserver = std::function<void(core::Time took, int rects)>;
 
     // Creates the window hidden, centred, resizable, with the game's caption
     // and icon. Throws SdlError.
-    explicit MainWindow(const Form& form, PresentObserver observer = {});
+    explicit MainWindow(const core::Form& form, PresentObserver observer = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -55,12 +55,12 @@ class MainWindow {
     // Sizes the view to the window; true when it had to change (it was drawn
     // whole then).
     bool fitBuffer();
-    void draw(const std::vector<Rect>& rects);
+    void draw(const std::vector<draw::Rect>& rects);
 
     PresentObserver observer_;
     SDL_Window* window_ = nullptr;
     Uint32 id_ = 0;
-    View view_;
+    draw::View view_;
     std::optional<Presenter> presenter_;
     std::uint64_t updates_ = 0;
     bool shown_ = false;

@@ -7,22 +7,24 @@
 #include <optional>
 #include <string>
 
+#include "core/cp1252.h"
+#include "draw/pixel_buffer.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
-#ifdef WF_X11
-#include "platform/sdl/x11.h"
-#endif
-#ifdef _WIN32
-#include "platform/sdl/win32.h"
-#endif
-#include "core/cp1252.h"
-#include "draw/pixel_buffer.h"
-#ifdef WF_WAYLAND
-#include "platform/sdl/wayland.h"
-#endif
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::cp1252ToUtf8;
+using core::KeyEvent;
+using core::KeyRouter;
+using draw::BoxFace;
+using draw::BoxStyle;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace vk = core::vk;
+
 namespace {
 
 class Box {
@@ -52,11 +54,7 @@ class Box {
             SDL_SetWindowPosition(window(), ox + (ow - width_) / 2, oy + (oh - height_) / 2);
             SDL_SetWindowModalFor(window(), owner);
         }
-#ifdef WF_X11
-        markAsDialog(window());
-#elif defined(_WIN32)
-        markAsDialog(window(), startingUp ? nullptr : owner);
-#endif
+        windowSystem().markAsDialog(window(), startingUp ? nullptr : owner);
         buffer_ = PixelBuffer(width_, height_);
         presenter_.emplace(window());
         presenter_->prepare();
@@ -75,9 +73,7 @@ class Box {
     Box(const Box&) = delete;
     Box& operator=(const Box&) = delete;
 
-    Uint32 id() const {
-        return SDL_GetWindowID(window());
-    }
+    Uint32 id() const { return SDL_GetWindowID(window()); }
 
     // Handles one of the box's own events but keys; returns true when the box closes.
     bool handle(const SDL_Event& e) {
@@ -130,13 +126,9 @@ class Box {
         return std::max(200, BoxFace::textWidthWithin(screen.w * 6 / 10, style));
     }
 
-    SDL_Window* window() const {
-        return window_.get();
-    }
+    SDL_Window* window() const { return window_.get(); }
 
-    void paint() {
-        face_.paint(buffer_, 0, 0, pressed_);
-    }
+    void paint() { face_.paint(buffer_, 0, 0, pressed_); }
 
     // The box's whole picture, at the window's scale.
     void show() {
@@ -150,9 +142,7 @@ class Box {
     struct WindowDeleter {
         void operator()(SDL_Window* w) const {
             SDL_HideWindow(w);
-#ifdef WF_WAYLAND
-            releaseShellRole(w);
-#endif
+            windowSystem().destroying(w);
             SDL_DestroyWindow(w);
         }
     };
@@ -168,19 +158,17 @@ class Box {
     bool focused_ = false;
 };
 
-// The next event, the repeats of a key held into a Wayland window included.
+// The next event, events of the window system's own included (the repeats
+// of a key held into a Wayland window); false if SDL fails to wait.
 bool waitEvent(SDL_Event& e) {
-#ifdef WF_WAYLAND
+    const WindowSystem& system = windowSystem();
     for (;;) {
         SDL_PumpEvents();
-        pushHeldKeyRepeats();
-        const int timeout = heldKeyTimeout(-1);
+        system.pumped();
+        const int timeout = system.waitTimeout(-1);
         if (SDL_WaitEventTimeout(&e, timeout) == 1) return true;
-        if (timeout < 0) return false;  // SDL failed to wait
+        if (timeout < 0) return false;
     }
-#else
-    return SDL_WaitEvent(&e) == 1;
-#endif
 }
 
 Uint32 windowOf(const SDL_Event& e) {

@@ -24,7 +24,7 @@ class BoxBystander {
     virtual void onOtherEvent(const SDL_Event& event) = 0;
     // A key read together with the one that closed the box (the keys let go
     // of while the keyboard moved come several from one event): the game's.
-    virtual void onKeyAfterBox(const KeyEvent& key) = 0;
+    virtual void onKeyAfterBox(const core::KeyEvent& key) = 0;
 };
 
 // Shows the box and returns when the player has closed it. `text` and
@@ -35,6 +35,7 @@ class BoxBystander {
 // the one that closes the box stay in SDL's queue for the game. Throws SdlError, also when the
 // box cannot be drawn.
 void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
-                   BoxStyle style, BoxBystander& bystander, KeyReader& keys, KeyRouter& router);
+                   draw::BoxStyle style, BoxBystander& bystander, KeyReader& keys,
+                   core::KeyRouter& router);
 
 }  // namespace platform::sdl

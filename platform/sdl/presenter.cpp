@@ -5,8 +5,13 @@
 #include <string>
 
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using draw::intersect;
+using draw::PixelBuffer;
+using draw::Rect;
 
 int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh) {
     if (pointsWide <= 0 || pointsHigh <= 0) return 1;
@@ -19,34 +24,16 @@ Presenter::~Presenter() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
 }
 
-namespace {
-
-// Whether the window's own surface covers it. On Windows the surface has the
-// window's size in points, which on a scaled screen is less than its device
-// pixels: there a renderer draws.
-bool surfaceFits(SDL_Window* window) {
-#ifdef _WIN32
-    int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
-    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
-    SDL_GetWindowSizeInPixels(window, &pixelsWide, &pixelsHigh);
-    return pointsWide == pixelsWide && pointsHigh == pixelsHigh;
-#else
-    (void)window;
-    return true;
-#endif
-}
-
-}  // namespace
-
 void Presenter::prepare() {
     if (way_ != Way::Unknown) return;
     // Once the window has a renderer it can have no surface, so the surface
     // is asked for first; a driver without one says so at once.
-    if (surfaceFits(window_) && SDL_GetWindowSurface(window_) != nullptr) {
+    if (windowSystem().surfaceFits(window_) && SDL_GetWindowSurface(window_) != nullptr) {
         way_ = Way::Surface;
         return;
     }
-    const std::string noSurface = surfaceFits(window_) ? SDL_GetError() : "scaled screen";
+    const std::string noSurface =
+        windowSystem().surfaceFits(window_) ? SDL_GetError() : "scaled screen";
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
         throw SdlError(sdl_texts::kCannotDraw, "no window surface (" + noSurface +

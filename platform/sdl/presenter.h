@@ -41,22 +41,22 @@ class Presenter {
     // The size in pixels of the picture that fills the window now: its device
     // pixels divided by the scale, rounded up. Throws SdlError when the window
     // can be drawn neither way.
-    Rect area();
+    draw::Rect area();
 
     // Puts the `rects` of `picture` (drawn at the size area() gave) on the
     // screen. Throws SdlError.
-    void present(const PixelBuffer& picture, const std::vector<Rect>& rects);
+    void present(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects);
 
   private:
     enum class Way { Unknown, Surface, Texture };
     void measure(int pixelsWide, int pixelsHigh);
-    void toSurface(const PixelBuffer& picture, const std::vector<Rect>& rects);
-    void toTexture(const PixelBuffer& picture, const std::vector<Rect>& rects);
+    void toSurface(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects);
+    void toTexture(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects);
 
     SDL_Window* window_;
     Way way_ = Way::Unknown;
     int scale_ = 1;
-    Rect area_;
+    draw::Rect area_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWide_ = 0;

@@ -14,26 +14,21 @@
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/show_deadline.h"
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#ifdef WF_X11
-#include "platform/sdl/x11.h"
-#endif
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
-namespace {
 
-#ifdef _WIN32
-// Whether the screen's scale is a whole number: 96 dots per inch are 100 %.
-bool wholeScreenScale() {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr) return true;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi % 96 == 0;
-}
-#endif
+using core::EventLoop;
+using core::Form;
+using core::FormHandlers;
+using core::HandlerFactory;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::ProgramHooks;
+using draw::BoxStyle;
+namespace texts = core::texts;
+
+namespace {
 
 void say(std::string_view what) {
     std::fprintf(stderr, "weihnachtsflug: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -100,21 +95,9 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
     // not through a GL texture, where the driver has one (X11); where it has
     // none (Wayland), the presenter draws through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SDL 2.26 can miss events queued just before a timed wait without this.
-    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     // Closing a message box is not closing the game.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-#ifdef _WIN32
-    // The manifest declares the game DPI-aware: Windows does not stretch its
-    // pictures, blurred; it scales them itself. At a whole scale (200 %)
-    // SDL counts window sizes in points, as on Wayland, and the presenter
-    // draws every pixel as a square of device pixels, 2 x 2. At any other
-    // (150 %) the game keeps to device pixels, 1 x 1, the whole scale below.
-    if (wholeScreenScale()) SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
-#endif
-#ifdef WF_X11
-    tolerateLateWakeups();
-#endif
+    prepareWindowSystems();
     int started = 0;
     {
         const ShowDeadline deadline("answer");
@@ -146,3 +129,8 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
 }
 
 }  // namespace platform::sdl
+
+// The program entry's one call, on this platform.
+int core::runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
+    return platform::sdl::runProgram(makeHandlers, hooks);
+}

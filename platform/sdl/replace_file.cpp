@@ -11,6 +11,9 @@
 #include "core/texts.h"
 
 namespace platform::sdl {
+
+namespace texts = core::texts;
+
 namespace {
 
 bool writeAll(int fd, std::string_view data) {

@@ -18,6 +18,9 @@
 #include "core/texts.h"
 
 namespace platform::sdl {
+
+namespace texts = core::texts;
+
 namespace {
 
 // The game's texts, file names among them, are Windows-1252.

@@ -6,61 +6,34 @@
 #include <ctime>
 #include <string>
 
-#ifndef _WIN32
-#include <time.h>
-
-#include <cerrno>
-#endif
-#ifdef WF_X11
-#include <poll.h>
-
-#include "platform/sdl/x11.h"
-#endif
-#ifdef WF_WAYLAND
-#include "platform/sdl/wayland.h"
-#endif
-
+#include "platform/sdl/precise_sleep.h"
 #include "platform/sdl/replace_file.h"
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
+
+using core::Component;
+using core::InputEvent;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::Time;
+using draw::BoxStyle;
+
 namespace {
 
 // Where SDL does the waiting (everywhere but X11) it counts in whole
-// milliseconds and may wake a little late. On POSIX systems the last stretch
-// before a timer's tick is slept precisely instead; on X11 we sleep on the
-// connection ourselves, to the nanosecond, and SDL only reads what came.
-// Windows sleeps no finer than SDL's wait (SDL asks for the 1-ms system
-// timer): there SDL's wait goes all the way to the tick.
-#ifdef _WIN32
-constexpr Time kPreciseStretch{};
-#else
-constexpr Time kPreciseStretch = std::chrono::microseconds(1500);
-
-void sleepUntil(Time deadline) {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadline.count() / 1000000000);
-    ts.tv_nsec = static_cast<long>(deadline.count() % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
-}
-#endif
+// milliseconds and may wake a little late. Where the system can, the last
+// stretch before a timer's tick is slept precisely instead
+// (precise_sleep.h); on X11 we sleep on the connection ourselves, to the
+// nanosecond, and SDL only reads what came.
 
 // SDL's timeout for `span`, in whole milliseconds, at least 1: rounded down
 // where a precise sleep does the rest, up where SDL's wait must reach the end.
 int sdlTimeout(Time span) {
     using std::chrono::milliseconds;
-    const milliseconds ms = kPreciseStretch > Time{} ? std::chrono::floor<milliseconds>(span)
-                                                     : std::chrono::ceil<milliseconds>(span);
+    const milliseconds ms = preciseStretch() > Time{} ? std::chrono::floor<milliseconds>(span)
+                                                      : std::chrono::ceil<milliseconds>(span);
     return static_cast<int>(std::clamp<long long>(ms.count(), 1, 1 << 30));
-}
-
-// The descriptor the event source sleeps on, or -1 to let SDL wait.
-int eventDescriptor([[maybe_unused]] SDL_Window* window) {
-#ifdef WF_X11
-    return x11Connection(window);
-#else
-    return -1;
-#endif
 }
 
 }  // namespace
@@ -70,7 +43,7 @@ SdlPlatform::SdlPlatform(MainWindow& window, std::string_view programName,
     : window_(window),
       programName_(programName),
       pausing_(std::move(pausing)),
-      connection_(eventDescriptor(window.window())) {}
+      connection_(windowSystem().connection(window.window())) {}
 
 Time SdlPlatform::now() {
     // CLOCK_MONOTONIC on Linux, the performance counter on Windows.
@@ -117,9 +90,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
 
 void SdlPlatform::drain() {
     SDL_PumpEvents();
-#ifdef WF_WAYLAND
-    pushHeldKeyRepeats();
-#endif
+    windowSystem().pumped();
     drainedAt_ = window_.updates();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
@@ -132,33 +103,23 @@ void SdlPlatform::sleepForEvents(std::optional<Time> until) {
         drain();
         return;
     }
-#ifdef WF_X11
     if (connection_ >= 0) {
-        pollfd fd{connection_, POLLIN, 0};
-        timespec left{};
-        if (until) {
-            const Time span = std::max(*until - now(), Time{});
-            left.tv_sec = static_cast<time_t>(span.count() / 1000000000);
-            left.tv_nsec = static_cast<long>(span.count() % 1000000000);
-        }
-        // Woken by the X server, by the time, or by a signal (SDL turns SIGTERM into a quit).
-        if (ppoll(&fd, 1, until ? &left : nullptr, nullptr) != 0) drain();
+        // Woken by the window system, by the time, or by a signal (SDL
+        // turns SIGTERM into a quit).
+        const std::optional<Time> span =
+            until ? std::optional<Time>(std::max(*until - now(), Time{})) : std::nullopt;
+        if (sleepOn(connection_, span)) drain();
         return;
     }
-#endif
-#ifndef _WIN32
-    if (until && *until - now() <= kPreciseStretch) {
+    if (until && preciseStretch() > Time{} && *until - now() <= preciseStretch()) {
         sleepUntil(*until);
         return;
     }
-#endif
     // SDL waits, in whole milliseconds: where a precise sleep follows, until
     // a little before the end.
     SDL_Event e;
-    int timeout = until ? sdlTimeout(*until - kPreciseStretch - now()) : -1;
-#ifdef WF_WAYLAND
-    timeout = heldKeyTimeout(timeout);  // wakes for a held key's repeat
-#endif
+    int timeout = until ? sdlTimeout(*until - preciseStretch() - now()) : -1;
+    timeout = windowSystem().waitTimeout(timeout);  // wakes for events of our own
     if (SDL_WaitEventTimeout(&e, timeout) == 1) handle(e);
     drain();
 }

@@ -25,9 +25,9 @@
 
 namespace platform::sdl {
 
-class SdlPlatform final : public Platform,
-                          public EventSource,
-                          public ErrorBox,
+class SdlPlatform final : public core::Platform,
+                          public core::EventSource,
+                          public core::ErrorBox,
                           private BoxBystander {
   public:
     // `programName` is the error box's caption; `pausing`, if set, is told
@@ -36,7 +36,7 @@ class SdlPlatform final : public Platform,
                 std::function<void(int)> pausing = {});
 
     // Platform
-    void repaintPicture(const Component& picture) override;
+    void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
     void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
@@ -46,9 +46,9 @@ class SdlPlatform final : public Platform,
 
     // EventSource: the monotonic clock; what the last handler changed goes on
     // the screen before the next event is taken.
-    Time now() override;
-    std::optional<InputEvent> poll() override;
-    bool wait(std::optional<Time> deadline) override;
+    core::Time now() override;
+    std::optional<core::InputEvent> poll() override;
+    bool wait(std::optional<core::Time> deadline) override;
 
     // ErrorBox: an error icon, the program's name.
     void showErrorText(std::string_view text) override;
@@ -56,33 +56,33 @@ class SdlPlatform final : public Platform,
   private:
     // While a message box is open: the main window's events but its keys.
     void onOtherEvent(const SDL_Event& event) override { handle(event); }
-    void onKeyAfterBox(const KeyEvent& key) override { queue_.push_back({false, key}); }
+    void onKeyAfterBox(const core::KeyEvent& key) override { queue_.push_back({false, key}); }
     // Takes one SDL event: queues keys and close requests, redraws on exposure.
     void handle(const SDL_Event& event);
     // A message box, given the keys that wait for the game.
-    void openBox(std::string_view text, std::string_view caption, BoxStyle style);
+    void openBox(std::string_view text, std::string_view caption, draw::BoxStyle style);
     // The oldest queued input for the game, if any: keys are routed on the
     // way out, so releases (nobody's without a box) are dropped.
-    std::optional<InputEvent> nextForGame();
+    std::optional<core::InputEvent> nextForGame();
     // Has SDL read the window system's events and hands us every one.
     void drain();
     // Sleeps until the window system has something for us or `until` has
     // come (no limit if none), then drains. Returns at once if SDL may hold
     // events read ahead since the last drain.
-    void sleepForEvents(std::optional<Time> until);
+    void sleepForEvents(std::optional<core::Time> until);
 
     MainWindow& window_;
     std::string programName_;
     std::function<void(int)> pausing_;
-    int connection_ = -1;               // the X server's descriptor; -1: let SDL wait
+    int connection_ = -1;               // the window system's, slept on; -1: SDL waits
     std::uint64_t drainedAt_ = kStale;  // the window's updates() at the last drain
     struct Queued {
         bool close = false;  // a close request, else a key
-        KeyEvent key;
+        core::KeyEvent key;
     };
     std::deque<Queued> queue_;
     KeyReader keys_;
-    KeyRouter router_;
+    core::KeyRouter router_;
 
     static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };

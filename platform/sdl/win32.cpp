@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl/win32.h"
-
 #include <SDL_syswm.h>
 #include <windows.h>
+
+#include <optional>
+
+#include "platform/sdl/window_systems.h"
 
 namespace platform::sdl {
 namespace {
@@ -15,9 +17,11 @@ HWND handleOf(SDL_Window* window) {
     return info.info.win.window;
 }
 
-}  // namespace
-
-void markAsDialog(SDL_Window* window, SDL_Window* owner) {
+// Makes a hidden `window` a dialog as Windows' own message boxes are: a
+// title bar with the close button only, and, where `owner` is given, owned
+// by it, so that it stays above the game's window and goes with it (SDL 2.26
+// sets no owner on Windows for SDL_SetWindowModalFor).
+void makeDialog(SDL_Window* window, SDL_Window* owner) {
     const HWND box = handleOf(window);
     if (box == nullptr) return;
     if (const HWND parent = handleOf(owner)) {
@@ -32,6 +36,8 @@ void markAsDialog(SDL_Window* window, SDL_Window* owner) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// Windows' key message in `message`, if it is one; a key's code is its scan
+// code with the extended-key flag.
 std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_WINDOWS) return std::nullopt;
     const auto code = static_cast<unsigned>((message.msg.win.lParam >> 16) & 0x1FF);
@@ -45,6 +51,49 @@ std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
         default:
             return std::nullopt;
     }
+}
+
+// Whether the screen's scale is a whole number: 96 dots per inch are 100 %.
+bool wholeScreenScale() {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return true;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi % 96 == 0;
+}
+
+class Win32 final : public WindowSystem {
+  public:
+    std::string_view driver() const override { return "windows"; }
+    void prepare() const override {
+        // The manifest declares the game DPI-aware: Windows does not stretch
+        // its pictures, blurred; it scales them itself. At a whole scale
+        // (200 %) SDL counts window sizes in points, as on Wayland, and the
+        // presenter draws every pixel as a square of device pixels, 2 x 2.
+        // At any other (150 %) the game keeps to device pixels, 1 x 1, the
+        // whole scale below.
+        if (wholeScreenScale()) SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+    }
+    void markAsDialog(SDL_Window* box, SDL_Window* owner) const override { makeDialog(box, owner); }
+    // The window's surface has its size in points, which on a scaled screen
+    // is less than its device pixels: there a renderer draws.
+    bool surfaceFits(SDL_Window* window) const override {
+        int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+        SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+        SDL_GetWindowSizeInPixels(window, &pixelsWide, &pixelsHigh);
+        return pointsWide == pixelsWide && pointsHigh == pixelsHigh;
+    }
+    bool tellsKeys() const override { return true; }
+    std::optional<SystemKey> keyOf(const SDL_SysWMmsg& message) const override {
+        return win32KeyOf(message);
+    }
+};
+
+}  // namespace
+
+const WindowSystem& win32WindowSystem() {
+    static const Win32 system;
+    return system;
 }
 
 }  // namespace platform::sdl

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl/x11.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
+
+#include <optional>
+
+#include "platform/sdl/window_systems.h"
 
 namespace platform::sdl {
 namespace {
@@ -17,12 +19,22 @@ int onXError(Display* display, XErrorEvent* error) {
     return previous != nullptr ? previous(display, error) : 0;
 }
 
-}  // namespace
-
+// A guard against a race in SDL 2.26 on X11. While SDL waits for events it
+// wakes itself with a message sent, over a second connection to the X server,
+// to one of our windows; when that window has just been destroyed (a message
+// box closed with a key, the main window at the end) the server answers the
+// late message with BadWindow, and Xlib's default handler ends the process
+// with exit code 1 (the error surfaces when SDL closes that connection at
+// SDL_Quit, after it has put back the handler it found). The message is of no
+// use by then, so that one error is ignored; every other X error goes on to
+// the handler that was there before. Set before SDL_Init, so that SDL keeps
+// it as the handler it chains to and puts back. Harmless where X is not used.
 void tolerateLateWakeups() {
     previous = XSetErrorHandler(onXError);
 }
 
+// The descriptor of the connection to the X server that `window` lives on,
+// or -1 if it is not an X11 window.
 int x11Connection(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -30,7 +42,10 @@ int x11Connection(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
-void markAsDialog(SDL_Window* window) {
+// Makes a hidden `window` a dialog for the window manager: a title bar with
+// the close button only, no resizing, kept above the window it belongs to
+// (set with SDL_SetWindowModalFor).
+void makeDialog(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -70,6 +85,7 @@ void markAsDialog(SDL_Window* window) {
     XFlush(display);
 }
 
+// The X server's key event or change of the keyboard's window in `message`.
 std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
     const XEvent& e = message.msg.x11.event;
@@ -87,10 +103,34 @@ std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message) {
     }
 }
 
+// Whether the key `code` was up when one of our windows got the keyboard, as
+// the X server's message of that moment (KeymapNotify) tells.
 bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code) {
     const XEvent& e = message.msg.x11.event;
     if (message.subsystem != SDL_SYSWM_X11 || e.type != KeymapNotify || code > 255) return false;
     return (static_cast<unsigned char>(e.xkeymap.key_vector[code / 8]) & (1U << (code % 8))) == 0;
+}
+
+class X11 final : public WindowSystem {
+  public:
+    std::string_view driver() const override { return "x11"; }
+    void prepare() const override { tolerateLateWakeups(); }
+    void markAsDialog(SDL_Window* box, SDL_Window*) const override { makeDialog(box); }
+    int connection(SDL_Window* window) const override { return x11Connection(window); }
+    bool tellsKeys() const override { return true; }
+    std::optional<SystemKey> keyOf(const SDL_SysWMmsg& message) const override {
+        return x11KeyOf(message);
+    }
+    bool upOnArrival(const SDL_SysWMmsg& message, unsigned code) const override {
+        return x11KeyUp(message, code);
+    }
+};
+
+}  // namespace
+
+const WindowSystem& x11WindowSystem() {
+    static const X11 system;
+    return system;
 }
 
 }  // namespace platform::sdl

@@ -10,6 +10,15 @@
 
 namespace platform::virt {
 
+using core::Component;
+using core::Components;
+using core::Form;
+using core::InputEvent;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::Time;
+namespace texts = core::texts;
+
 VirtualPlatform::VirtualPlatform(const Form& form, std::int64_t calendarSeconds)
     : form_(form), calendarSeconds_(calendarSeconds) {}
 

@@ -19,27 +19,27 @@
 
 namespace platform::virt {
 
-class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
+class VirtualPlatform : public core::Platform, public core::EventSource, public core::ErrorBox {
   public:
-    explicit VirtualPlatform(const Form& form, std::int64_t calendarSeconds = 0);
+    explicit VirtualPlatform(const core::Form& form, std::int64_t calendarSeconds = 0);
 
     // The script: a key press (let go at once) or a close request at a
     // virtual time. Entries at the same time come in the order they were added.
-    void press(Time at, std::uint16_t key);
-    void requestClose(Time at);
+    void press(core::Time at, std::uint16_t key);
+    void requestClose(core::Time at);
     // A key held down from `at` for `duration`: its press, then the repeats
     // of Windows' standard keyboard settings (the first after 500 ms, then
     // about 30 a second) until it is let go.
-    void hold(Time at, std::uint16_t key, Time duration);
-    static constexpr Time kRepeatDelay = std::chrono::milliseconds(500);
-    static constexpr Time kRepeatInterval = std::chrono::microseconds(33333);
+    void hold(core::Time at, std::uint16_t key, core::Time duration);
+    static constexpr core::Time kRepeatDelay = std::chrono::milliseconds(500);
+    static constexpr core::Time kRepeatInterval = std::chrono::microseconds(33333);
     // The loop ends when it would wait past this time; without it, once no
     // input is left and no timer runs.
-    void stopAt(Time end) { stopAt_ = end; }
+    void stopAt(core::Time end) { stopAt_ = end; }
     // How long the player takes to close a message box with the mouse
     // (default: at once), unless a key closes it earlier. The keys go to the
     // box or the game by core/key_router.h.
-    void setBoxTime(Time t) { boxTime_ = t; }
+    void setBoxTime(core::Time t) { boxTime_ = t; }
     // Whether a box that takes the keyboard makes the platform let go of the
     // keys held down at that moment, as SDL does: a made-up release of each,
     // which is not the player's.
@@ -50,7 +50,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     // Whether repaints keep a copy of the screen (off for benchmarks).
     void setRecordScreens(bool on) { recordScreens_ = on; }
     // Makes the clock jump, as a handler that takes time would.
-    void advance(Time t) { now_ += t; }
+    void advance(core::Time t) { now_ += t; }
 
     // Where writeFile() writes: by default into files(); a test of the real
     // disk plugs in the desktop's writer (platform::sdl::replaceFile).
@@ -62,16 +62,17 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     const std::map<std::string, std::string>& files() const { return files_; }
 
     struct Repaint {
-        Time at;
+        core::Time at;
         std::string what;  // the picture's name, or "Form1" for the whole window
-        std::shared_ptr<const Components> screen;  // the model as put on the screen, if recorded
+        // The model as put on the screen, if recorded.
+        std::shared_ptr<const core::Components> screen;
     };
     struct Pause {
-        Time at;
+        core::Time at;
         int milliseconds;
     };
     struct Box {
-        Time at;
+        core::Time at;
         std::string text;
         std::string caption;
     };
@@ -82,7 +83,7 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     const std::vector<std::string>& errors() const { return errors_; }
 
     // Platform
-    void repaintPicture(const Component& picture) override;
+    void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
     void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
@@ -90,9 +91,9 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     void writeFile(std::string_view name, std::string_view bytes) override;
 
     // EventSource
-    Time now() override { return now_; }
-    std::optional<InputEvent> poll() override;
-    bool wait(std::optional<Time> deadline) override;
+    core::Time now() override { return now_; }
+    std::optional<core::InputEvent> poll() override;
+    bool wait(std::optional<core::Time> deadline) override;
     bool goesOn() override { return !stopAt_ || now_ <= *stopAt_; }
 
     // ErrorBox: records the box's text; the box takes keys as a message box does.
@@ -100,10 +101,10 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
 
   private:
     struct Scripted {
-        Time at;
-        InputEvent event;
+        core::Time at;
+        core::InputEvent event;
         bool repeat = false;  // an auto-repeat of a held key
-        Time letGo{};         // a key's: when the press it belongs to ends
+        core::Time letGo{};   // a key's: when the press it belongs to ends
     };
     void add(Scripted entry);
     void record(std::string what);
@@ -111,13 +112,13 @@ class VirtualPlatform : public Platform, public EventSource, public ErrorBox {
     // it closes. Moves the clock to the moment it closes.
     void runBox();
 
-    const Form& form_;
+    const core::Form& form_;
     std::int64_t calendarSeconds_;
-    Time now_{};
-    Time boxTime_{};
+    core::Time now_{};
+    core::Time boxTime_{};
     bool makesUpReleases_ = false;
     bool boxesFail_ = false;
-    std::optional<Time> stopAt_;
+    std::optional<core::Time> stopAt_;
     bool recordScreens_ = true;
     std::deque<Scripted> script_;
     std::vector<Repaint> repaints_;

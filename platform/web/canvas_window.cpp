@@ -9,6 +9,21 @@
 #include "draw/text_layout.h"
 
 namespace platform::web {
+
+using core::Alignment;
+using core::cp1252ToUtf8;
+using core::Form;
+using draw::BoxFace;
+using draw::BoxStyle;
+using draw::drawText;
+using draw::glyphFace;
+using draw::intersect;
+using draw::layoutText;
+using draw::PixelBuffer;
+using draw::Rect;
+using draw::TextLayout;
+using draw::Typeface;
+
 namespace {
 
 constexpr int kGap = 8;           // the least room between a box and the canvas's edge

@@ -21,7 +21,7 @@ class CanvasWindow {
   public:
     // The canvas is the client area, Form::kClientWidth x Form::kClientHeight,
     // black until show(). `form` must outlive the window.
-    explicit CanvasWindow(const Form& form);
+    explicit CanvasWindow(const core::Form& form);
 
     // From now on the window model is drawn. Called once, after the start-up
     // handler (whose introduction box sits on the black canvas).
@@ -34,14 +34,14 @@ class CanvasWindow {
 
     // Opens a message box over the canvas; texts in Windows-1252. Called with
     // no box open. Throws std::runtime_error if the text cannot be drawn.
-    void openBox(std::string_view text, std::string_view caption, BoxStyle style);
+    void openBox(std::string_view text, std::string_view caption, draw::BoxStyle style);
     // Takes the box away and shows what lies beneath again.
     void closeBox();
     bool boxOpen() const { return box_.has_value(); }
     // The open box's rectangle on the canvas.
-    Rect boxRect() const { return box_ ? box_->rect : Rect{}; }
+    draw::Rect boxRect() const { return box_ ? box_->rect : draw::Rect{}; }
     // The open box's OK button on the canvas; empty with no box open.
-    Rect okButton() const;
+    draw::Rect okButton() const;
 
     // What a pointer at (x, y) on the canvas is over.
     enum class Hit { Nothing, Ok, Close };
@@ -49,30 +49,30 @@ class CanvasWindow {
     // Draws the open box's OK button pushed in or not.
     void pushButton(bool pushed);
 
-    const PixelBuffer& pixels() const { return pixels_; }
+    const draw::PixelBuffer& pixels() const { return pixels_; }
     // The rectangles whose pixels changed since the last call, inside the canvas.
-    std::vector<Rect> takeChanged();
+    std::vector<draw::Rect> takeChanged();
 
     // The window model the canvas shows.
-    const Form& form() const { return form_; }
+    const core::Form& form() const { return form_; }
 
   private:
     struct Box {
-        BoxFace face;
-        std::string caption;  // Windows-1252
-        Rect rect;            // on the canvas, frame included
-        PixelBuffer pixels;   // the framed box as drawn
+        draw::BoxFace face;
+        std::string caption;       // Windows-1252
+        draw::Rect rect;           // on the canvas, frame included
+        draw::PixelBuffer pixels;  // the framed box as drawn
         bool pushed = false;
     };
 
     void paintBox();
     // Puts the view's pixels in `area`, and the box over them, on the canvas.
-    void compose(Rect area);
+    void compose(draw::Rect area);
 
-    const Form& form_;
-    View view_;
-    PixelBuffer pixels_;  // the canvas: the view with the box over it
-    std::vector<Rect> changed_;
+    const core::Form& form_;
+    draw::View view_;
+    draw::PixelBuffer pixels_;  // the canvas: the view with the box over it
+    std::vector<draw::Rect> changed_;
     std::optional<Box> box_;
 };
 

@@ -5,9 +5,12 @@
 // game's waits when one comes, puts the game's pixels on the canvas, shows
 // the on-screen keys the scene needs on a touch screen, sizes the picture to
 // the window and hands the export to the browser's download.
-// Built into the game's script ahead of Emscripten's code.
+// Built into the game's script ahead of Emscripten's code, after
+// page_codes.js: the numbers of the events, the notes and the on-screen key
+// sets, which the build writes from platform/web/page_codes.h.
 (function () {
     'use strict';
+    var EVENT = PageCodes.PageEventCode, NOTE = PageCodes.PageNote, KEYS = PageCodes.KeySet;
     var canvas = document.getElementById('spiel');
     var hint = document.getElementById('hinweis');
     var context = canvas.getContext('2d', {alpha: false});
@@ -32,7 +35,8 @@
 
     function onKey(e) {
         if (!e.ctrlKey && !e.altKey && !e.metaKey && !browserKeys[e.code]) e.preventDefault();
-        queue([e.type === 'keyup' ? 3 : e.repeat ? 2 : 1, e.code || '', e.key || '']);
+        queue([e.type === 'keyup' ? EVENT.KeyUp : e.repeat ? EVENT.KeyRepeat : EVENT.KeyDown,
+               e.code || '', e.key || '']);
     }
 
     // The pointer's position in canvas pixels, however large the picture is shown.
@@ -50,17 +54,17 @@
     canvas.addEventListener('pointerdown', function (e) {
         if (e.button !== 0) return;
         canvasPointers[e.pointerId] = true;
-        queue([4].concat(canvasPoint(e)));
+        queue([EVENT.PointerDown].concat(canvasPoint(e)));
     });
     window.addEventListener('pointerup', function (e) {
         if (!canvasPointers[e.pointerId]) return;
         delete canvasPointers[e.pointerId];
-        queue([5].concat(canvasPoint(e)));
+        queue([EVENT.PointerUp].concat(canvasPoint(e)));
     });
     window.addEventListener('pointercancel', function (e) {
         if (!canvasPointers[e.pointerId]) return;
         delete canvasPointers[e.pointerId];
-        queue([5, -1, -1]);  // let go outside: no click
+        queue([EVENT.PointerUp, -1, -1]);  // let go outside: no click
     });
 
     // The keys on the screen, for a touch screen: each a button that stands
@@ -72,7 +76,7 @@
     var REPEAT_DELAY = 500, REPEAT_EVERY = 33;
     var panel = document.getElementById('tasten');
     var keys = [];
-    var keySet = 1;  // the flight's until the game says otherwise
+    var keySet = KEYS.Flight;  // until the game says otherwise
 
     function key(name, set, label, note, description) {
         var el = document.createElement('button');
@@ -116,10 +120,10 @@
 
     function press(k) {
         k.el.classList.add('gedrueckt');
-        queue([6, k.name, '']);
+        queue([EVENT.ScreenKeyDown, k.name, '']);
         if (k.repeats) {
             k.timer = setTimeout(function repeat() {
-                queue([7, k.name, '']);
+                queue([EVENT.ScreenKeyRepeat, k.name, '']);
                 k.timer = setTimeout(repeat, REPEAT_EVERY);
             }, REPEAT_DELAY);
         }
@@ -131,20 +135,21 @@
         clearTimeout(k.timer);
         k.timer = null;
         k.el.classList.remove('gedrueckt');
-        queue([8, k.name, '']);
+        queue([EVENT.ScreenKeyUp, k.name, '']);
     }
 
-    var arrows = [key('ArrowUp', 1, '\u25b2', '', 'Pfeil nach oben'),
-                  key('ArrowLeft', 1, '\u25c4', '', 'Pfeil nach links'),
-                  key('ArrowRight', 1, '\u25ba', '', 'Pfeil nach rechts'),
-                  key('ArrowDown', 1, '\u25bc', '', 'Pfeil nach unten')];
-    var space = key('Space', 1, 'Leertaste');
+    var arrows = [key('ArrowUp', KEYS.Flight, '\u25b2', '', 'Pfeil nach oben'),
+                  key('ArrowLeft', KEYS.Flight, '\u25c4', '', 'Pfeil nach links'),
+                  key('ArrowRight', KEYS.Flight, '\u25ba', '', 'Pfeil nach rechts'),
+                  key('ArrowDown', KEYS.Flight, '\u25bc', '', 'Pfeil nach unten')];
+    var space = key('Space', KEYS.Flight, 'Leertaste');
     var symbols = [];
     '123456789ABCDEFGHIJKLMNOPQRSTUVW'.split('').forEach(function (c) {
-        symbols.push(key(c, 2, c));
+        symbols.push(key(c, KEYS.Baubles, c));
     });
-    var functions = [key('F2', 2, 'Hilfe', 'F2'), key('F3', 2, 'Speichern', 'F3'),
-                     key('F9', 2, 'Neu', 'F9')];
+    var functions = [key('F2', KEYS.Baubles, 'Hilfe', 'F2'),
+                     key('F3', KEYS.Baubles, 'Speichern', 'F3'),
+                     key('F9', KEYS.Baubles, 'Neu', 'F9')];
 
     function showKeys(set) {
         keySet = set;
@@ -292,7 +297,7 @@
     // arrows as a cross and Space beside or below it.
     function arrange(x, y, w, h, cols, size) {
         place(panel, x, y, w, h);
-        if (keySet === 2) {
+        if (keySet === KEYS.Baubles) {
             var rows = rowsFor(cols);
             var g = gridSize(cols, rows, size);
             var x0 = Math.floor((w - g.w) / 2), y0 = Math.floor((h - g.h) / 2);
@@ -375,13 +380,13 @@
 
         takeEvent: function (code, codeSize, key, keySize, xy) {
             var e = events.shift();
-            if (!e) return 0;
-            if (e[0] <= 3 || e[0] >= 6) {
-                stringToUTF8(e[1], code, codeSize);
-                stringToUTF8(e[2], key, keySize);
-            } else {
+            if (!e) return EVENT.Nothing;
+            if (e[0] === EVENT.PointerDown || e[0] === EVENT.PointerUp) {
                 HEAP32[xy >> 2] = e[1];
                 HEAP32[(xy >> 2) + 1] = e[2];
+            } else {
+                stringToUTF8(e[1], code, codeSize);
+                stringToUTF8(e[2], key, keySize);
             }
             return e[0];
         },
@@ -430,7 +435,7 @@
 
         note: function (what, text) {
             switch (what) {
-                case 1:
+                case NOTE.BoxOpened:
                     status.box = text;
                     status.boxes++;
                     if (status.firstBoxDrawnAt === null) {
@@ -439,25 +444,25 @@
                         });
                     }
                     break;
-                case 2:
+                case NOTE.BoxClosed:
                     status.box = null;
                     break;
-                case 3:
+                case NOTE.PauseBegan:
                     status.pauses++;
                     status.pausing = true;
                     break;
-                case 4:
+                case NOTE.PauseEnded:
                     status.pausing = false;
                     break;
-                case 5:
+                case NOTE.KeyTaken:
                     status.keys++;
                     break;
             }
         },
 
-        // The on-screen keys the scene needs: 1 the flight's, 2 the baubles'.
+        // The on-screen keys the scene needs: the flight's or the baubles'.
         keySet: function (set) {
-            status.keySet = set === 2 ? 'baubles' : 'flight';
+            status.keySet = set === KEYS.Baubles ? 'baubles' : 'flight';
             showKeys(set);
         },
 

@@ -15,6 +15,15 @@
 EM_JS(void, wf_page_error, (const char* message), { Module.wf.pageError(UTF8ToString(message)); });
 
 namespace platform::web {
+
+using core::cp1252ToUtf8;
+using core::EventLoop;
+using core::Form;
+using core::FormHandlers;
+using core::HandlerFactory;
+using core::ProgramHooks;
+namespace texts = core::texts;
+
 namespace {
 
 void pageError(std::string_view message) {
@@ -54,3 +63,8 @@ int runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
 }
 
 }  // namespace platform::web
+
+// The program entry's one call, on this platform.
+int core::runProgram(const HandlerFactory& makeHandlers, const ProgramHooks& hooks) {
+    return platform::web::runProgram(makeHandlers, hooks);
+}

@@ -4,6 +4,12 @@
 #include "core/key_map.h"
 
 namespace platform::web {
+
+using core::Form;
+using core::KeyPosition;
+using core::virtualKeyOf;
+namespace vk = core::vk;
+
 namespace {
 
 using P = KeyPosition;

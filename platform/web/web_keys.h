@@ -8,6 +8,7 @@
 
 #include "core/form.h"
 #include "core/keys.h"
+#include "platform/web/page_codes.h"
 
 namespace platform::web {
 
@@ -25,12 +26,8 @@ std::uint16_t webVirtualKey(std::string_view code, std::string_view key);
 // an on-screen key.
 std::optional<std::uint16_t> onScreenVirtualKey(std::string_view name);
 
-// The on-screen keys the page offers on a touch screen: those of the flight
-// (the arrows and Space) until the Christmas tree shows, those of the
-// baubles (the symbol keys, F2, F3 and F9) while it does. The game keeps no
-// phase; the window shows it.
-enum class KeySet { Flight = 1, Baubles = 2 };
-// Called whenever the page is brought up to date with the window model.
-KeySet keySetOf(const Form& form);
+// The on-screen keys the scene needs (KeySet, page_codes.h). Called whenever
+// the page is brought up to date with the window model.
+KeySet keySetOf(const core::Form& form);
 
 }  // namespace platform::web

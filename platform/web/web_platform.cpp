@@ -11,18 +11,19 @@
 
 #include "core/cp1252.h"
 #include "core/texts.h"
+#include "platform/web/page_codes.h"
 
-// The page's side of each call is in page.js (Module.wf).
+// The page's side of each call is in page.js (Module.wf). The numbers that
+// pass between the two are those of page_codes.h.
 
 // Puts the rectangle x, y, w, h of the canvas-sized RGBA pixels at `rgba` on the canvas.
 EM_JS(void, wf_put, (const void* rgba, int width, int height, int x, int y, int w, int h),
       { Module.wf.put(rgba, width, height, x, y, w, h); });
 
-// Takes the oldest event of the page's queue: 0 none, 1 key down, 2 key
-// down repeated, 3 key up, 4 pointer down, 5 pointer up, 6 on-screen key
-// down, 7 on-screen key down repeated, 8 on-screen key up. A key's `code`
-// and `key` come as UTF-8 (an on-screen key's name as its `code`), a
-// pointer's canvas position in xy[0], xy[1].
+// Takes the oldest event of the page's queue and returns its PageEventCode
+// (Nothing when the queue is empty). A key's `code` and `key` come as UTF-8
+// (an on-screen key's name as its `code`), a pointer's canvas position in
+// xy[0], xy[1].
 EM_JS(int, wf_take_event, (char* code, int codeSize, char* key, int keySize, int* xy),
       { return Module.wf.takeEvent(code, codeSize, key, keySize, xy); });
 
@@ -39,9 +40,8 @@ EM_JS(int, wf_download, (const char* name, const void* bytes, int size),
 // The page address's `seconds` parameter, or NaN.
 EM_JS(double, wf_fixed_seconds, (), { return Module.wf.fixedSeconds(); });
 
-// Tells the page what the game is doing, for the page's tests: 1 a box opened
-// (`text` its caption), 2 the box closed, 3 a pause began, 4 it ended, 5 the
-// game took a key press.
+// Tells the page what the game is doing, for the page's tests: a PageNote,
+// with the caption when a box opened.
 EM_JS(void, wf_note, (int what, const char* text),
       { Module.wf.note(what, text ? UTF8ToString(text) : ""); });
 
@@ -49,9 +49,26 @@ EM_JS(void, wf_note, (int what, const char* text),
 EM_JS(void, wf_key_set, (int keys), { Module.wf.keySet(keys); });
 
 namespace platform::web {
+
+using core::Component;
+using core::cp1252ToUtf8;
+using core::InputEvent;
+using core::KeyEvent;
+using core::KeyRouter;
+using core::Time;
+using draw::BoxStyle;
+using draw::PixelBuffer;
+using draw::Rect;
+namespace texts = core::texts;
+namespace vk = core::vk;
+
 namespace {
 
 constexpr int kCodeSize = 32;
+
+void note(PageNote what, const char* text = nullptr) {
+    wf_note(static_cast<int>(what), text);
+}
 
 double millisecondsOf(Time t) {
     return std::chrono::duration<double, std::milli>(t).count();
@@ -109,31 +126,34 @@ std::optional<WebPlatform::PageEvent> WebPlatform::takeEvent() {
         char code[kCodeSize];
         char key[kCodeSize];
         int xy[2] = {0, 0};
-        const int type = wf_take_event(code, kCodeSize, key, kCodeSize, xy);
+        using enum PageEventCode;
+        const auto type =
+            static_cast<PageEventCode>(wf_take_event(code, kCodeSize, key, kCodeSize, xy));
         PageEvent event;
         switch (type) {
-            case 1:
-            case 2:
-            case 3:
-                event.key = KeyEvent{type == 1   ? KeyEvent::Kind::Press
-                                     : type == 2 ? KeyEvent::Kind::Repeat
-                                                 : KeyEvent::Kind::Release,
+            case KeyDown:
+            case KeyRepeat:
+            case KeyUp:
+                event.key = KeyEvent{type == KeyDown     ? KeyEvent::Kind::Press
+                                     : type == KeyRepeat ? KeyEvent::Kind::Repeat
+                                                         : KeyEvent::Kind::Release,
                                      webVirtualKey(code, key)};
                 return event;
-            case 4:
-            case 5:
-                event.type = type == 4 ? PageEvent::Type::PointerDown : PageEvent::Type::PointerUp;
+            case PointerDown:
+            case PointerUp:
+                event.type =
+                    type == PointerDown ? PageEvent::Type::PointerDown : PageEvent::Type::PointerUp;
                 event.x = xy[0];
                 event.y = xy[1];
                 return event;
-            case 6:
-            case 7:
-            case 8:
+            case ScreenKeyDown:
+            case ScreenKeyRepeat:
+            case ScreenKeyUp:
                 // The page names only keys it has; any other name is no key.
                 if (const std::optional<std::uint16_t> vk = onScreenVirtualKey(code)) {
-                    event.key = KeyEvent{type == 6   ? KeyEvent::Kind::Press
-                                         : type == 7 ? KeyEvent::Kind::Repeat
-                                                     : KeyEvent::Kind::Release,
+                    event.key = KeyEvent{type == ScreenKeyDown     ? KeyEvent::Kind::Press
+                                         : type == ScreenKeyRepeat ? KeyEvent::Kind::Repeat
+                                                                   : KeyEvent::Kind::Release,
                                          *vk};
                     return event;
                 }
@@ -150,7 +170,7 @@ std::optional<InputEvent> WebPlatform::poll() {
         // The pointer means something only to a message box.
         if (event->type != PageEvent::Type::Key) continue;
         if (router_.route(event->key) == KeyRouter::Route::Game) {
-            wf_note(5, nullptr);
+            note(PageNote::KeyTaken);
             return InputEvent{InputEvent::Type::Key, event->key.key};
         }
     }
@@ -178,11 +198,11 @@ void WebPlatform::repaintWindow() {
 
 void WebPlatform::pause(int milliseconds) {
     if (pausing_) pausing_(milliseconds);
-    wf_note(3, nullptr);
+    note(PageNote::PauseBegan);
     // Nothing of the game runs meanwhile; the page keeps the keys.
     const Time end = now() + std::chrono::milliseconds(milliseconds);
     for (Time t = now(); t < end; t = now()) wf_sleep(millisecondsOf(end - t), 0);
-    wf_note(4, nullptr);
+    note(PageNote::PauseEnded);
 }
 
 void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxStyle style) {
@@ -190,7 +210,7 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
     window_.openBox(text, caption, style);
     const KeyRouter::OpenBox box(router_);
     flush();
-    wf_note(1, cp1252ToUtf8(caption).c_str());
+    note(PageNote::BoxOpened, cp1252ToUtf8(caption).c_str());
     CanvasWindow::Hit pressedOn = CanvasWindow::Hit::Nothing;
     // The page's queue holds the keys that wait for the game, then those
     // typed while the box is open; what follows the key that closes the box
@@ -222,7 +242,7 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
     }
     window_.closeBox();
     flush();
-    wf_note(2, nullptr);
+    note(PageNote::BoxClosed);
 }
 
 void WebPlatform::messageBox(std::string_view text, std::string_view caption) {

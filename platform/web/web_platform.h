@@ -21,7 +21,7 @@
 
 namespace platform::web {
 
-class WebPlatform final : public Platform, public EventSource, public ErrorBox {
+class WebPlatform final : public core::Platform, public core::EventSource, public core::ErrorBox {
   public:
     // `programName` is the error box's caption; `pausing`, if set, is told
     // when each pause begins.
@@ -29,7 +29,7 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
                 std::function<void(int)> pausing = {});
 
     // Platform
-    void repaintPicture(const Component& picture) override;
+    void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
     void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
@@ -41,9 +41,9 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
 
     // EventSource: the browser's monotonic clock; what the last handler
     // changed goes on the canvas before the next event is taken.
-    Time now() override;
-    std::optional<InputEvent> poll() override;
-    bool wait(std::optional<Time> deadline) override;
+    core::Time now() override;
+    std::optional<core::InputEvent> poll() override;
+    bool wait(std::optional<core::Time> deadline) override;
 
     // ErrorBox: an error icon, the program's name.
     void showErrorText(std::string_view text) override;
@@ -55,18 +55,18 @@ class WebPlatform final : public Platform, public EventSource, public ErrorBox {
     // One event of the page's queue.
     struct PageEvent {
         enum class Type { Key, PointerDown, PointerUp } type = Type::Key;
-        KeyEvent key;
+        core::KeyEvent key;
         int x = 0;
         int y = 0;
     };
     std::optional<PageEvent> takeEvent();
-    void runBox(std::string_view text, std::string_view caption, BoxStyle style);
+    void runBox(std::string_view text, std::string_view caption, draw::BoxStyle style);
     void flush();
 
     CanvasWindow& window_;
     std::string programName_;
     std::function<void(int)> pausing_;
-    KeyRouter router_;
+    core::KeyRouter router_;
     std::optional<KeySet> keySet_;     // the on-screen keys the page was last told of
     std::vector<std::uint32_t> rgba_;  // the canvas's pixels as the page takes them
 };

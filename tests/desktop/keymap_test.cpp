@@ -8,6 +8,9 @@
 #include <cstdint>
 
 namespace platform::sdl {
+
+namespace vk = core::vk;
+
 namespace {
 
 struct Press {

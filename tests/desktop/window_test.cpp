@@ -16,6 +16,7 @@
 #include "window_test.h"
 
 #include "assets/pictures.h"
+#include "game/game.h"
 
 namespace window_test {
 namespace {
@@ -187,8 +188,8 @@ const Cases& cases() {
                                                      return "it rose " + std::to_string(rise);
                                                  });
               const int rise = c.altitudes[second.frame] - from;
-              const long long least = (second.from - first.to) / 36 - 1;
-              const long long most = (second.to - first.from) / 36 + 1;
+              const long long least = (second.from - first.to) / core::kTimer1Ms - 1;
+              const long long most = (second.to - first.from) / core::kTimer1Ms + 1;
               if (rise < least || rise > most) {
                   throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
                                 std::to_string(least) + " to " + std::to_string(most));
@@ -333,7 +334,7 @@ const Cases& cases() {
               t.close(w);
               t.expectExitZero(10);
               const long long took = harness::nowMs() - cleanFrom;
-              if (took < 1500)
+              if (took < game::kPauseMs)
                   throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
           }}},
         {"close-landing-box",

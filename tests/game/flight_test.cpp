@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
+#include "game/game.h"
 #include "replay.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(Flight, OffTheTrackTheStarCoversThePlaneAndTheGamePauses) {
     EXPECT_EQ(form.ImageS().left, s.planeX + 70);
     EXPECT_EQ(form.ImageS().top, 400);
     ASSERT_EQ(run.platform.pauses().size(), 1u);
-    EXPECT_EQ(run.platform.pauses()[0].milliseconds, 1500);
+    EXPECT_EQ(run.platform.pauses()[0].milliseconds, game::kPauseMs);
     const auto& repaints = run.platform.repaints();
     ASSERT_GE(repaints.size(), 2u);
     EXPECT_EQ(repaints.back().what, "ImageS");

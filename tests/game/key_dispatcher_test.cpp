@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/texts.h"
+#include "game/game.h"
 #include "replay.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST_F(KeyDispatcher, HelpWithNothingSolvedReplaysSixteenPairsThenCovers) {
     for (std::size_t m = 0; m < 16; ++m) {
         SCOPED_TRACE(m);
         EXPECT_EQ(repaints[m].what, "Form1");
-        EXPECT_EQ(repaints[m].at, ms(1500 * static_cast<std::int64_t>(m)));
-        EXPECT_EQ(run.platform.pauses()[m].milliseconds, 1500);
+        EXPECT_EQ(repaints[m].at, ms(game::kPauseMs * static_cast<std::int64_t>(m)));
+        EXPECT_EQ(run.platform.pauses()[m].milliseconds, game::kPauseMs);
         // On screen: the pair's two symbols and both baubles in the pair colour.
         core::Form shown;
         ASSERT_TRUE(repaints[m].screen);

@@ -2,6 +2,7 @@
 // Start values, start-up and shut-down.
 #include <gtest/gtest.h>
 
+#include "core/form.h"
 #include "core/texts.h"
 #include "replay.h"
 
@@ -132,7 +133,7 @@ TEST(Lifecycle, CloseFreesTheListsAndNoHandlerRunsAfterIt) {
     EXPECT_FALSE(run.game.state.trackList || run.game.state.dealIndexList ||
                  run.game.state.dealKeyList || run.game.state.dealSymbolList);
     // Climb ticks ran until the close, and none after it.
-    EXPECT_EQ(run.game.state.altitude, (500 - 100) / 36);
+    EXPECT_EQ(run.game.state.altitude, (500 - 100) / core::kTimer1Ms);
     EXPECT_EQ(run.game.state.keyCount, 1);
 }
 

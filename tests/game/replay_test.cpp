@@ -9,6 +9,7 @@
 
 #include "autopilot.h"
 #include "core/texts.h"
+#include "game/game.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ TEST(Replay, ARunEndsAtItsStopTimeWhileEveryTickPauses) {
     run.platform.press(ms(30000), vk::Left);
     runUntil(run, ms(60000));
     EXPECT_TRUE(pairsSceneShown(run.form));
-    EXPECT_LE(run.platform.now(), ms(61500));
+    EXPECT_LE(run.platform.now(), ms(60000 + game::kPauseMs));
     EXPECT_GT(run.game.state.errorCount, 15) << "past the limit only the landing cell lands";
 }
 

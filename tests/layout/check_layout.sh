@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Keeps the line of dependencies straight: reads the quoted includes of every
 # source file below ROOT and fails on one that runs back up the line
-#   assets/ <- scene/ <- game/ <- app/, tools/, tests/, bench/
-#   assets/ <- scene/ <- platform/sdl/, platform/web/, platform/virtual/
-# Each folder may include its own headers and those of the folders before it;
-# a platform includes scene/ and itself, never the game nor another platform;
-# the picture program in tools/ may take the game's track cells, nothing else
-# of the game, and the glyph program the code page and the texts of scene/.
+#   assets/ <- core/ <- draw/
+#   assets/ <- core/ <- game/ <- app/, tools/, tests/, bench/
+#   assets/ <- core/ <- draw/ <- platform/sdl/, platform/web/, platform/virtual/
+# Each folder may include its own headers and those of the folders before it:
+# the game includes the core, never the drawing; a platform includes the core,
+# the drawing and itself, never the game nor another platform; the picture
+# program in tools/ may take the game's track cells, nothing else of the game,
+# and the glyph program the code page and the texts of core/.
 # Usage: check_layout.sh ROOT
 set -euo pipefail
 root=${1:?usage: check_layout.sh ROOT}
@@ -17,18 +19,19 @@ cd "$root"
 allowed_for() {
     case "$1" in
         assets) echo "assets" ;;
-        scene) echo "assets scene" ;;
-        game) echo "assets scene game" ;;
+        core) echo "assets core" ;;
+        draw) echo "assets core draw" ;;
+        game) echo "assets core game" ;;
         tools) echo "assets tools game/track_cells.h core/cp1252.h core/texts.h" ;;
-        app) echo "assets scene game" ;;
-        platform/*) echo "assets scene $1" ;;
+        app) echo "assets core game" ;;
+        platform/*) echo "assets core draw $1" ;;
         *) echo "" ;;
     esac
 }
 
 bad=0
 checked=0
-for folder in assets scene game tools app platform/*; do
+for folder in assets core draw game tools app platform/*; do
     [ -d "$folder" ] || continue
     allowed=$(allowed_for "$folder")
     while IFS= read -r -d '' file; do

@@ -281,56 +281,43 @@ std::size_t Frames::nearest(const draw::PixelBuffer& look) const {
 
 // --- The game played headless -------------------------------------------------
 
-namespace {
-
 using namespace std::chrono_literals;
 
-class Recording final : public platform::virt::VirtualPlatform {
-  public:
-    Recording(const core::Form& form, std::int64_t seed)
-        : VirtualPlatform(form, seed), form_(form) {}
+Recording::Recording(const core::Form& form, std::int64_t seconds)
+    : VirtualPlatform(form, seconds), form_(form) {}
 
-    void repaintPicture(const core::Component& picture) override {
-        VirtualPlatform::repaintPicture(picture);
-        record("repaint");
-    }
-    void repaintWindow() override {
-        VirtualPlatform::repaintWindow();
-        record("repaint of the window");
-    }
-    void pause(int milliseconds) override {
-        Screen shown = screens.empty() ? Screen{} : screens.back();
-        shown.what = "pause " + std::to_string(pauses.size() + 1);
-        shown.errorCount = errors();
-        pauses.push_back(std::move(shown));
-        VirtualPlatform::pause(milliseconds);
-    }
-    void messageBox(std::string_view text, std::string_view caption) override {
-        boxes.push_back({std::string(text), std::string(caption), false, form_.components});
-        VirtualPlatform::messageBox(text, caption);
-    }
-    void showErrorText(std::string_view text) override {
-        boxes.push_back(
-            {std::string(text), std::string(core::texts::kProgramName), true, form_.components});
-        VirtualPlatform::showErrorText(text);
-    }
+void Recording::repaintPicture(const core::Component& picture) {
+    VirtualPlatform::repaintPicture(picture);
+    record("repaint");
+}
+void Recording::repaintWindow() {
+    VirtualPlatform::repaintWindow();
+    record("repaint of the window");
+}
+void Recording::pause(int milliseconds) {
+    Screen shown = screens.empty() ? Screen{} : screens.back();
+    shown.what = "pause " + std::to_string(pauses.size() + 1);
+    shown.errorCount = errors();
+    pauses.push_back(std::move(shown));
+    VirtualPlatform::pause(milliseconds);
+}
+void Recording::messageBox(std::string_view text, std::string_view caption) {
+    boxes.push_back({std::string(text), std::string(caption), false, form_.components});
+    VirtualPlatform::messageBox(text, caption);
+}
+void Recording::showErrorText(std::string_view text) {
+    boxes.push_back(
+        {std::string(text), std::string(core::texts::kProgramName), true, form_.components});
+    VirtualPlatform::showErrorText(text);
+}
 
-    void record(std::string what) {
-        if (!screens.empty() && screens.back().components == form_.components) return;
-        screens.push_back({std::move(what), form_.components, errors()});
-    }
-    int errors() const { return game != nullptr ? game->state.errorCount : 0; }
-
-    const game::Game* game = nullptr;
-    std::vector<Screen> screens;
-    std::vector<Screen> pauses;
-    std::vector<BoxShown> boxes;
-
-  private:
-    const core::Form& form_;
-};
-
-}  // namespace
+void Recording::record(std::string what) {
+    if (!screens.empty() && screens.back().components == form_.components) return;
+    screens.push_back({std::move(what), form_.components, errors()});
+}
+int Recording::errors() const {
+    return game != nullptr ? game->state.errorCount : 0;
+}
 
 struct Play::Parts {
     explicit Parts(std::int64_t seed)

@@ -15,6 +15,11 @@
 
 #include "core/form.h"
 #include "draw/pixel_buffer.h"
+#include "platform/virtual/virtual_platform.h"
+
+namespace game {
+class Game;
+}
 
 namespace harness {
 
@@ -127,6 +132,35 @@ struct BoxShown {
     std::string caption;
     bool error = false;
     core::Components under;  // the window's model when the box opened
+};
+
+// The virtual platform of a headless game that keeps what a real window
+// shows of it: a screen at each repaint that changes it (and where record()
+// is called), the screen of each pause, and each box with the window under
+// it. The game played with the calendar seconds `seconds`.
+class Recording final : public platform::virt::VirtualPlatform {
+  public:
+    Recording(const core::Form& form, std::int64_t seconds);
+
+    void repaintPicture(const core::Component& picture) override;
+    void repaintWindow() override;
+    // The last screen shown, as the pause (an error's, a pair's of the help
+    // replay) begins.
+    void pause(int milliseconds) override;
+    void messageBox(std::string_view text, std::string_view caption) override;
+    void showErrorText(std::string_view text) override;
+
+    // Keeps the window's model as a screen, unless the last one shows it already.
+    void record(std::string what);
+
+    const game::Game* game = nullptr;  // if set, gives each screen the error count
+    std::vector<Screen> screens;
+    std::vector<Screen> pauses;
+    std::vector<BoxShown> boxes;
+
+  private:
+    int errors() const;
+    const core::Form& form_;
 };
 
 // Plays a game headless with the calendar seconds `seed` (the deal's seed):

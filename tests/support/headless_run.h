@@ -21,10 +21,10 @@ struct HeadlessRun {
     // Start-up: FormCreate, as the program entry runs it.
     void start() { loop.create(); }
 
-    Form form;
-    VirtualPlatform platform;
+    core::Form form;
+    platform::virt::VirtualPlatform platform;
     game::Game game;
-    EventLoop loop;
+    core::EventLoop loop;
 };
 
 }  // namespace harness

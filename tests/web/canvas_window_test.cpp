@@ -10,6 +10,18 @@
 #include "core/texts.h"
 
 namespace platform::web {
+
+using core::Component;
+using core::Form;
+using draw::AssetPictures;
+using draw::BoxStyle;
+using draw::intersect;
+using draw::PixelBuffer;
+using draw::Rect;
+using draw::Renderer;
+using draw::unite;
+namespace texts = core::texts;
+
 namespace {
 
 PixelBuffer rendered(const Form& form) {

@@ -12,6 +12,12 @@ const emscripten = {
     stringToUTF8: "readonly",
 };
 
+// What the build puts ahead of it: the numbers it shares with the game
+// (page_codes.js, from platform/web/page_codes.h).
+const build = {
+    PageCodes: "readonly",
+};
+
 export default [
     js.configs.recommended,
     {
@@ -20,7 +26,7 @@ export default [
         languageOptions: {
             ecmaVersion: 2022,
             sourceType: "script",
-            globals: {...globals.browser, ...emscripten},
+            globals: {...globals.browser, ...emscripten, ...build},
         },
     },
     {

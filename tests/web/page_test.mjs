@@ -28,6 +28,18 @@ if (!reference || !['chromium', 'firefox', 'webkit', 'phone'].includes(engine)) 
     process.exit(2);
 }
 
+// How often the plane climbs a pixel, in milliseconds: the game's own timer
+// interval (core/form.h), as web_reference says it.
+const climbMs = (() => {
+    const said = spawnSync(reference, ['--timers'], {encoding: 'utf8'});
+    const ms = Number(said.stdout.trim().split(' ')[0]);
+    if (said.status !== 0 || !(ms > 0)) {
+        console.error(`${reference} --timers gave no timer intervals: ${said.stdout}${said.stderr}`);
+        process.exit(2);
+    }
+    return ms;
+})();
+
 let failed = 0;
 function check(condition, what) {
     console.log(`${condition ? 'ok' : 'not ok'} - ${what}`);
@@ -305,7 +317,7 @@ async function aWholeGame(browser, url, downloads) {
     const secondPixels = await canvasPixels(page);
 
     // The page held up for two seconds, as a hidden tab's timers are: the
-    // climb goes on where it was, without making up the 55 ticks it missed.
+    // climb goes on where it was, without making up the ticks it missed.
     // (The altitudes are looked up natively afterwards, which takes a while,
     // while the plane climbs on towards the end of the track.)
     const t0 = performance.now();
@@ -319,7 +331,7 @@ async function aWholeGame(browser, url, downloads) {
     await sleep(100);
     const resumedPixels = await canvasPixels(page);
     // The ticks the time outside the hold-up allows, one after it, and one to spare.
-    const allowed = Math.floor((performance.now() - t0 - 2000) / 36) + 2;
+    const allowed = Math.floor((performance.now() - t0 - 2000) / climbMs) + 2;
     const pausesMeanwhile = (await status(page)).pauses;
     const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
     check(first !== null && second !== null && second - first > 1,

@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace platform::web {
+
+using core::Form;
+namespace vk = core::vk;
+
 namespace {
 
 struct Press {

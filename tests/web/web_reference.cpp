@@ -32,7 +32,10 @@
 //       compares the canvas's pixels (RGBA, as the page reads them) with the
 //       frame NAME exactly: exit 0 when they are the same; else says how
 //       they differ, keeps the actual, expected and difference pictures in
-//       PICTURES-DIR (tests/support/frames.h) and exits 1.
+//       PICTURES-DIR (tests/support/frames.h) and exits 1;
+//   web_reference --timers
+//       prints the intervals of Timer1, Timer2 and Timer3 in milliseconds,
+//       for the page's test to reckon with the game's own figures.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,7 @@
 #include "../render/png.h"
 #include "../support/frames.h"
 #include "core/event_loop.h"
+#include "core/form.h"
 #include "core/keys.h"
 #include "core/texts.h"
 #include "game/game.h"
@@ -56,40 +60,8 @@ namespace {
 using core::Time;
 namespace vk = core::vk;
 
-// What was on the screen when a box opened, and the box.
-struct BoxShot {
-    core::Components screen;
-    std::string text;
-    std::string caption;
-    bool error = false;
-};
-
-class Recording final : public platform::virt::VirtualPlatform {
-  public:
-    explicit Recording(const core::Form& form, std::int64_t seconds)
-        : VirtualPlatform(form, seconds), form_(form) {}
-
-    void messageBox(std::string_view text, std::string_view caption) override {
-        shots.push_back({form_.components, std::string(text), std::string(caption), false});
-        VirtualPlatform::messageBox(text, caption);
-    }
-    // The screen as each pause (an error's, a pair's of the help) begins.
-    void pause(int milliseconds) override {
-        pauses.push_back(form_.components);
-        VirtualPlatform::pause(milliseconds);
-    }
-    void showErrorText(std::string_view text) override {
-        shots.push_back(
-            {form_.components, std::string(text), std::string(core::texts::kProgramName), true});
-        VirtualPlatform::showErrorText(text);
-    }
-
-    std::vector<BoxShot> shots;
-    std::vector<core::Components> pauses;
-
-  private:
-    const core::Form& form_;
-};
+using harness::BoxShown;
+using harness::Recording;
 
 // A frame: the canvas, and the OK button of its box (empty if none).
 struct Frame {
@@ -98,7 +70,7 @@ struct Frame {
 };
 
 // The canvas with the window showing `screen`, or black if not shown, and the box, if any.
-Frame canvas(const core::Components& screen, bool shown, const BoxShot* box) {
+Frame canvas(const core::Components& screen, bool shown, const BoxShown* box) {
     core::Form form;
     form.components = screen;
     platform::web::CanvasWindow window(form);
@@ -126,11 +98,11 @@ std::optional<Reference> play(std::int64_t seconds) {
     game::Game game(form, platform);
     core::EventLoop loop(form, game, platform, platform);
     loop.create();
-    if (platform.shots.size() != 1) {
+    if (platform.boxes.size() != 1) {
         std::fprintf(stderr, "no introduction box\n");
         return std::nullopt;
     }
-    r.frames.emplace_back("intro", canvas(platform.shots[0].screen, false, &platform.shots[0]));
+    r.frames.emplace_back("intro", canvas(platform.boxes[0].under, false, &platform.boxes[0]));
     r.frames.emplace_back("start", canvas(form.components, true, nullptr));
 
     // Space, then the climb runs off the track until the fifteenth error lands the plane.
@@ -141,12 +113,12 @@ std::optional<Reference> play(std::int64_t seconds) {
         }
     };
     platform.press(platform.now(), vk::Space);
-    for (int steps = 0; platform.shots.size() < 2 && steps < 1000000; ++steps) loop.step();
-    if (platform.shots.size() != 2 || game.state.errorCount != 15) {
+    for (int steps = 0; platform.boxes.size() < 2 && steps < 1000000; ++steps) loop.step();
+    if (platform.boxes.size() != 2 || game.state.errorCount != 15) {
         std::fprintf(stderr, "the flight did not end at the fifteenth error\n");
         return std::nullopt;
     }
-    r.frames.emplace_back("landing", canvas(platform.shots[1].screen, true, &platform.shots[1]));
+    r.frames.emplace_back("landing", canvas(platform.boxes[1].under, true, &platform.boxes[1]));
     r.frames.emplace_back("pairs", canvas(form.components, true, nullptr));
 
     press(vk::F3);
@@ -166,7 +138,7 @@ std::optional<Reference> play(std::int64_t seconds) {
     press(vk::F2);
     // The page's test types the last pair in this pause: until it ends, the
     // canvas shows the pair the help shows, and not yet what the keys do.
-    r.frames.emplace_back("last-pause", canvas(platform.pauses.back(), true, nullptr));
+    r.frames.emplace_back("last-pause", canvas(platform.pauses.back().components, true, nullptr));
     press(keyOf(symbols[30]));
     press(keyOf(symbols[31]));
     if (!form.Label4().caption.starts_with("Frohe")) {
@@ -177,11 +149,11 @@ std::optional<Reference> play(std::int64_t seconds) {
 
     platform.setWritesFail(true);
     press(vk::F3);
-    if (platform.shots.size() != 3) {
+    if (platform.boxes.size() != 3) {
         std::fprintf(stderr, "no error box\n");
         return std::nullopt;
     }
-    r.frames.emplace_back("error", canvas(platform.shots[2].screen, true, &platform.shots[2]));
+    r.frames.emplace_back("error", canvas(platform.boxes[2].under, true, &platform.boxes[2]));
     return r;
 }
 
@@ -199,8 +171,8 @@ bool playByTaps(std::int64_t seconds, Reference& r) {
         }
     };
     platform.press(platform.now(), vk::Space);
-    for (int steps = 0; platform.shots.size() < 2 && steps < 1000000; ++steps) loop.step();
-    if (platform.shots.size() != 2) {
+    for (int steps = 0; platform.boxes.size() < 2 && steps < 1000000; ++steps) loop.step();
+    if (platform.boxes.size() != 2) {
         std::fprintf(stderr, "the flight by taps did not land\n");
         return false;
     }
@@ -298,6 +270,10 @@ int compare(const Reference& r, const std::string& name, const std::string& canv
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--timers") {
+        std::printf("%d %d %d\n", core::kTimer1Ms, core::kTimer2Ms, core::kTimer3Ms);
+        return 0;
+    }
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
     const bool button = argc == 4 && std::string(argv[2]) == "--button";
     if (argc == 4 && std::string(argv[2]) == "--altitude") {
@@ -314,7 +290,7 @@ int main(int argc, char** argv) {
     if (argc != 3 && !comparing && !button) {
         std::fprintf(stderr,
                      "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR | "
-                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME\n",
+                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME | --timers\n",
                      argv[0]);
         return 2;
     }

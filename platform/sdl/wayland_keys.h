@@ -1,33 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the SDL window needs to know of Wayland beyond SDL.
+// The Wayland side of the keyboard (wayland.cpp's window system uses it).
 #include <SDL.h>
 
 namespace platform::sdl {
-
-// Takes a window off a Wayland desktop for good, before SDL_DestroyWindow,
-// where SDL would leave a piece of it behind. Called by whoever destroys an
-// SDL window while the game goes on (a message box when it closes, the game's
-// window before the error box), right after SDL_HideWindow.
-//
-// SDL 2.24 to 2.26 hand a window's title bar and close button to libdecor,
-// and on hiding only make libdecor's frame invisible; destroying the window
-// frees SDL's data but never the frame, which keeps the window's shell role
-// (its xdg_surface and xdg_toplevel) and, as the receiver of their events, a
-// pointer to that freed data. A compositor that animates closing windows and
-// leaves title bars to the program (Weston, GNOME) keeps the closed box
-// around for the animation, and when the game's window takes the keyboard
-// back it tells the box it is no longer active: SDL's handler of that event
-// reads the freed data and the game crashes. Destroying the role here, while SDL still hands
-// it out, tells the compositor the window is gone, so no event for it
-// follows, and drops any that are already on their way. Neither SDL nor
-// libdecor uses these two objects afterwards: SDL 2.26 never releases the
-// frame, and libdecor touches them only through SDL's calls on the frame.
-//
-// Does nothing on X11, for a window that is not hidden, with an SDL that
-// releases the frame itself when hiding (before 2.24, and from 2.28 on), and
-// where SDL needs no libdecor (a compositor that draws title bars itself).
-void releaseShellRole(SDL_Window* window);
 
 // Keys held down when one of the game's windows gets the keyboard, as X11
 // hands them on and SDL 2.26 on Wayland does not. Wayland tells a window

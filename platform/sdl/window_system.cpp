@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdl/window_system.h"
+
+#include <vector>
+
+#include "platform/sdl/window_systems.h"
+
+namespace platform::sdl {
+namespace {
+
+const WindowSystem kNone;
+
+// The window systems this build has (CMake says which).
+const std::vector<const WindowSystem*>& builtIn() {
+    static const std::vector<const WindowSystem*> systems = {
+#ifdef WF_X11
+        &x11WindowSystem(),
+#endif
+#ifdef WF_WAYLAND
+        &waylandWindowSystem(),
+#endif
+#ifdef _WIN32
+        &win32WindowSystem(),
+#endif
+    };
+    return systems;
+}
+
+}  // namespace
+
+void prepareWindowSystems() {
+    // SDL 2.26 can miss events queued just before a timed wait without this,
+    // on every window system.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    for (const WindowSystem* system : builtIn()) system->prepare();
+}
+
+const WindowSystem& windowSystem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return kNone;
+    for (const WindowSystem* system : builtIn()) {
+        if (system->driver() == driver) return *system;
+    }
+    return kNone;
+}
+
+}  // namespace platform::sdl
