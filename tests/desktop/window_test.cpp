@@ -174,8 +174,8 @@ const Cases& cases() {
         {"climb",
          {kXAndWine,
           [](WindowTest& t) {
-              // The plane climbs straight up the runway, a pixel every 36 ms,
-              // as far as the moments of the looks tell.
+              // The plane climbs straight up the runway, a pixel every tick of
+              // Timer1, as far as the moments of the looks tell.
               const Window w = t.startPlaying();
               const harness::Climb c = t.climb(w);
               t.desk.tap("space");
