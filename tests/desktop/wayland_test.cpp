@@ -188,10 +188,6 @@ class WaylandTest : public harness::DrivenRun {
     static constexpr int kWidth = core::Form::kWidth;
     static constexpr int kHeight = core::Form::kHeight;
 
-    static constexpr int kWidth = core::Form::kWidth;
-    static constexpr int kHeight = core::Form::kHeight;
-
-  private:
     harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {
         return harness::boxPicture(box.text, box.error, weston.logicalWidth(), pressed);
     }
