@@ -91,14 +91,10 @@ class WaylandTest : public harness::DrivenRun {
 
     // The game's windows found on Weston's output by what they show; the
     // keys through XTEST to Weston's X window.
-    class WestonDriver : public harness::Driver {
+    class WestonDriver : public harness::XTestKeys {
       public:
-        explicit WestonDriver(WaylandTest& t) : t_(t) {}
+        explicit WestonDriver(WaylandTest& t) : XTestKeys(t.desk), t_(t) {}
 
-        void press(std::string_view key) override { t_.desk.press(key); }
-        void release(std::string_view key) override { t_.desk.release(key); }
-        void tap(std::string_view key) override { t_.desk.tap(key); }
-        void type(const std::vector<std::string>& keys) override { t_.desk.type(keys); }
         void waitForBox(harness::GameBox box, double seconds) override {
             t_.waitForBox(boxOf(box), seconds);
         }

@@ -86,15 +86,11 @@ class WindowTest : public harness::DrivenRun {
     const std::optional<Wine> wine;
 
     // The game's windows found by caption on the X server; the keys through XTEST.
-    class XDriver : public harness::Driver {
+    class XDriver : public harness::XTestKeys {
       public:
-        explicit XDriver(WindowTest& t) : t_(t) {}
+        explicit XDriver(WindowTest& t) : XTestKeys(t.desk), t_(t) {}
         Window main = 0;  // the game's window, once shown
 
-        void press(std::string_view key) override { t_.desk.press(key); }
-        void release(std::string_view key) override { t_.desk.release(key); }
-        void tap(std::string_view key) override { t_.desk.tap(key); }
-        void type(const std::vector<std::string>& keys) override { t_.desk.type(keys); }
         void waitForBox(harness::GameBox box, double seconds) override {
             t_.waitForBox(caption(box), seconds);
         }

@@ -47,6 +47,21 @@ class Driver {
     virtual void closeWindow() = 0;
 };
 
+// The keys of every desktop here: through XTEST on the X server, to the
+// window that has its keyboard (under Weston, Weston's X window, which hands
+// them to the Wayland window that has the focus).
+class XTestKeys : public Driver {
+  public:
+    explicit XTestKeys(Desktop& desk) : desk_(desk) {}
+    void press(std::string_view key) override { desk_.press(key); }
+    void release(std::string_view key) override { desk_.release(key); }
+    void tap(std::string_view key) override { desk_.tap(key); }
+    void type(const std::vector<std::string>& keys) override { desk_.type(keys); }
+
+  private:
+    Desktop& desk_;
+};
+
 // A run of the game on a desktop, driven by `driver()`: the fixture of the
 // scenarios every desktop shares.
 class DrivenRun : public GameRun {
