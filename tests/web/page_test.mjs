@@ -813,7 +813,7 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
 }
 
 const downloadRoot = mkdtempSync(join(scratch, 'downloads-'));
-const browser = await launchEngine(engine === 'phone' ? 'chromium' : engine, downloadRoot);
+let browser = await launchEngine(engine === 'phone' ? 'chromium' : engine, downloadRoot);
 const server = await serve(folder);
 console.log(`# ${engine}: ${browser.version}`);
 const scenarios = engine === 'phone' ? [
@@ -831,6 +831,17 @@ const scenarios = engine === 'phone' ? [
     ['the folder from disk', () => theFolderFromDisk(browser)],
     ['an app', () => anApp(browser)],
 ];
+// WebKitGTK's web process now and then ends on an assertion of its own (a
+// trap in libwebkit2gtk, seen with 2.50 at different points of a game, under
+// load); its driver then answers "Could not parse script result" and has no
+// session left. That is the browser's fault, not the page's: the scenario
+// runs once more, whole, in a new browser, and the output says so. A second
+// crash, or any other error, fails it.
+function webProcessEnded(error) {
+    return engine === 'webkit' &&
+        /Could not parse script result|page crash or hang|invalid session id/.test(error.message);
+}
+
 try {
     for (const [name, run] of scenarios) {
         console.log(`# ${name}`);
@@ -838,7 +849,18 @@ try {
         try {
             await run();
         } catch (error) {
-            check(false, `${name}: ${error.message}`);
+            if (webProcessEnded(error)) {
+                console.log(`# WebKit's web process ended (${error.message}): "${name}" runs again in a new browser`);
+                await browser.close().catch(() => {});
+                browser = await launchEngine(engine, downloadRoot);
+                try {
+                    await run();
+                } catch (again) {
+                    check(false, `${name}: ${again.message}`);
+                }
+            } else {
+                check(false, `${name}: ${error.message}`);
+            }
         }
         console.log(`#   ${((performance.now() - t0) / 1000).toFixed(1)} s`);
     }

@@ -5,7 +5,7 @@
 // mouse, screenshot, setViewport, reload, title, close. The driver and its
 // browser run on the display of the environment (an Xvfb of the tests).
 import {spawn} from 'node:child_process';
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -161,6 +161,22 @@ class Page {
     }
 }
 
+// Whether a MiniBrowser (`binary`) still runs on this display: one that is
+// still going away would take a new session's start for its own.
+function browserStillRuns(binary) {
+    for (const pid of readdirSync('/proc')) {
+        if (!/^\d+$/.test(pid)) continue;
+        try {
+            if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').startsWith(binary)) continue;
+            const environment = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+            if (environment.includes(`DISPLAY=${process.env.DISPLAY}`)) return true;
+        } catch {
+            // it ended meanwhile
+        }
+    }
+    return false;
+}
+
 // Starts WebKitWebDriver and a session of its MiniBrowser, whose downloads
 // go to the folder `downloads` (GLib's download folder, from a
 // user-dirs.dirs of its own); resolves to a browser with newPage(), version
@@ -216,11 +232,14 @@ export async function launchWebKit(downloads) {
             await page.activate();
             return page;
         },
+        // Ends the session and waits (up to 10 s) until its browser is gone.
         async close() {
             try {
                 await fetch(`${base}/session/${session.id}`, {method: 'DELETE'});
             } finally {
                 driver.kill();
+                const binary = process.env.MINIBROWSER || MINIBROWSER;
+                for (let i = 0; i < 100 && browserStillRuns(binary); ++i) await sleep(100);
             }
         },
     };
