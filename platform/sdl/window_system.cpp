@@ -36,12 +36,19 @@ void prepareWindowSystems() {
 }
 
 const WindowSystem& windowSystem() {
+    // Asked on every pump and wait: the driver's name is compared only when
+    // SDL's answer changes (SDL hands out one string per driver).
+    static const char* knownDriver = nullptr;
+    static const WindowSystem* known = &kNone;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) return kNone;
+    if (driver == knownDriver) return *known;
+    known = &kNone;
     for (const WindowSystem* system : builtIn()) {
-        if (system->driver() == driver) return *system;
+        if (system->driver() == driver) known = system;
     }
-    return kNone;
+    knownDriver = driver;
+    return *known;
 }
 
 }  // namespace platform::sdl
