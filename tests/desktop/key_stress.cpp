@@ -3,22 +3,32 @@
 // machine: presses and releases with random gaps, from none to a held key's
 // repeats, before, while and after each kind of box opens and closes (the
 // introduction, the landing box after the last pause, the error box of F3).
-// The X server's record of the key events it delivered to the game is played
+// The window system's record of the key events it delivered to the game (the
+// X server's, or Weston's as the game's Wayland library logs it) is played
 // headless through the same key router; the window must show what that game
 // shows: no key lost, none counted twice, none left held (a key the game took
 // for held would swallow its next press). Every key counts in the two-key
-// entry, whose labels show it.
+// entry, whose labels show it. Written once for every desktop, through the
+// driver (tests/support/driver.h).
 //
 // WF_STRESS_SEED picks the sequences (3 by default, one whose error box caught
 // a swallowed key) and WF_STRESS_ROUNDS how many error boxes one game gets (4
 // by default): a longer run on demand.
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <random>
+#include <thread>
 
+#include "../support/driver.h"
 #include "core/key_router.h"
-#include "window_test.h"
+#include "core/keys.h"
 
-namespace window_test {
+namespace harness {
 namespace {
+
+namespace fs = std::filesystem;
+namespace vk = core::vk;
 
 struct Stroke {
     std::string key;  // keysym name
@@ -82,37 +92,36 @@ class Strokes {
     std::mt19937 random_;
 };
 
-void type(WindowTest& t, const std::vector<Stroke>& strokes) {
+void type(Driver& keys, const std::vector<Stroke>& strokes) {
     for (const Stroke& s : strokes) {
         if (s.holdMs == 0) {
-            t.desk.tap(s.key);
+            keys.tap(s.key);
         } else {
-            t.desk.press(s.key);
-            std::this_thread::sleep_for(harness::Ms(s.holdMs));
-            t.desk.release(s.key);
+            keys.press(s.key);
+            std::this_thread::sleep_for(Ms(s.holdMs));
+            keys.release(s.key);
         }
-        if (s.gapMs > 0) std::this_thread::sleep_for(harness::Ms(s.gapMs));
+        if (s.gapMs > 0) std::this_thread::sleep_for(Ms(s.gapMs));
     }
 }
 
 // The game played headless from the keys the server delivered.
 class Model {
   public:
-    explicit Model(WindowTest& t) {
-        for (const auto& [name, key] : keysTyped()) keyOf_[t.desk.keycode(name)] = key;
+    explicit Model(Driver& keys) {
+        for (const auto& [name, key] : keysTyped()) keyOf_[keys.keycode(name)] = key;
     }
 
     // The game after `delivered`, for the deal of `seed`: a box takes the
     // keys from where it opened, as the router says; whether one is open at
     // the end goes to `boxOpen`.
-    std::unique_ptr<Play> play(std::int64_t seed,
-                               const std::vector<harness::DeliveredKeys::Key>& delivered,
+    std::unique_ptr<Play> play(std::int64_t seed, const std::vector<KeyRecord::Key>& delivered,
                                bool* boxOpen = nullptr) const {
         auto game = std::make_unique<Play>(seed);
         game->failWrites(true);
         core::KeyRouter router;
         router.boxOpened();  // the introduction
-        for (const harness::DeliveredKeys::Key& k : delivered) {
+        for (const KeyRecord::Key& k : delivered) {
             const auto key = keyOf_.find(k.keycode);
             if (key == keyOf_.end()) throw Failure("a key delivered that was not typed");
             const core::KeyEvent event{
@@ -137,102 +146,118 @@ class Model {
     std::map<unsigned, std::uint16_t> keyOf_;
 };
 
-// The window shows what the game headless shows after the keys delivered.
-void expectPlayed(WindowTest& t, Window w, const Model& model, harness::DeliveredKeys& delivered,
-                  const std::string& what) {
-    const auto keys = delivered.keys();
+// The record grew while the window was looked at: more keys to show.
+struct RecordGrew {};
+
+// The window shows what the game headless shows after the keys delivered,
+// as many as the record holds by then (a window system's record may lag
+// behind the keys).
+void expectPlayed(DrivenRun& t, const Model& model, KeyRecord& delivered, const std::string& what) {
     // At the window's size of the moment: a window being placed (Wine's
     // fits its client area into its frame) may still change it.
-    for (Rect area = t.desk.client(w);;) {
-        Frames expected(area.w, area.h);
+    for (Frames shape = t.driver().frames();;) {
+        const std::vector<KeyRecord::Key> keys = delivered.keys();
+        Frames expected = shape;
+        Painter painter(expected.width(), expected.height());
         for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
             expected.add("the game of second " + std::to_string(seed) + " after " +
                              std::to_string(keys.size()) + " key events",
-                         t.draw(area.w, area.h, model.play(seed, keys)->now()));
+                         painter.paint(model.play(seed, keys)->now()));
         }
         try {
-            t.waitForFrame(w, expected, what, 10);
+            t.waitForFrame(expected, what, 10, nullptr, [&] {
+                if (delivered.keys().size() != keys.size()) throw RecordGrew{};
+            });
             return;
+        } catch (const RecordGrew&) {
+            continue;
         } catch (const Failure&) {
-            const Rect now = t.desk.client(w);
-            if (now.w == area.w && now.h == area.h) throw;
-            area = now;
+            const Frames now = t.driver().frames();
+            if (now.width() == shape.width() && now.height() == shape.height()) throw;
+            shape = now;
         }
     }
 }
 
-void stress(WindowTest& t) {
+void stress(DrivenRun& t) {
     const char* seedText = std::getenv("WF_STRESS_SEED");
     const char* roundsText = std::getenv("WF_STRESS_ROUNDS");
     const unsigned seed = seedText ? static_cast<unsigned>(std::stoul(seedText)) : 3;
     const int rounds = roundsText ? std::stoi(roundsText) : 4;
     Strokes strokes(seed);
-    const harness::BusyMachine busy;
-    t.start();
+    Driver& keys = t.driver();
+    const BusyMachine busy;
+    // The introduction: keys as soon as it shows.
+    const std::unique_ptr<KeyRecord> delivered = t.startRecordingKeys();
     fs::create_directory(t.symbolFile());  // the error box of every F3
-    const Model model(t);
-
-    // The introduction: keys as soon as it shows, the pointer over it.
-    const Window intro = t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
-    harness::DeliveredKeys delivered(intro);
-    t.desk.pointerOver(intro);
-    type(t, strokes.round(3, 3));
+    const Model model(keys);
+    type(keys, strokes.round(3, 3));
     // Keys typed before the box had the keyboard reached no window of the
     // game's (a window manager gives it a moment later): the player tries again.
     bool open = true;
     for (int tries = 0; tries < 20; ++tries) {
-        std::this_thread::sleep_for(harness::Ms(300));
-        model.play(0, delivered.keys(), &open);
+        std::this_thread::sleep_for(Ms(300));
+        model.play(0, delivered->keys(), &open);
         if (!open) break;
-        t.desk.tap("Return");
+        keys.tap("Return");
     }
-    const Window w = t.waitForMain();
-    expectPlayed(t, w, model, delivered, "the start scene after the introduction's keys");
+    // The start scene, the symbols typed after the introduction's closer
+    // counted in the labels, for each second the deal may be of.
+    std::vector<core::Components> starts;
+    for (std::int64_t s = t.seededFrom - 1; s <= std::time(nullptr) + 2; ++s)
+        starts.push_back(model.play(s, delivered->keys())->now());
+    keys.waitForWindow(starts, "the game's window after the introduction");
+    expectPlayed(t, model, *delivered, "the start scene after the introduction's keys");
 
     // The landing box: keys typed in the last pause and while it opens.
-    t.desk.tap("Left");
-    const Rect area = t.desk.client(w);
-    Frames lastPause(area.w, area.h);
-    harness::waitFor("Left delivered", 10, [&]() -> Seen {
-        if (!delivered.keys().empty() && delivered.keys().back().down == false) {
-            return harness::fine();
+    const std::size_t before = delivered->keys().size();
+    keys.tap("Left");
+    const Frames shape = keys.frames();
+    Frames lastPause = shape;
+    const KeyRecord::Key leftUp{false, keys.keycode("Left")};
+    waitFor("Left delivered", 10, [&]() -> Seen {
+        const auto& got = delivered->keys();
+        if (std::find(got.begin() + static_cast<std::ptrdiff_t>(before), got.end(), leftUp) !=
+            got.end()) {
+            return fine();
         }
         return "not yet";
     });
-    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-        const auto game = model.play(seed, delivered.keys());
+    Painter painter(shape.width(), shape.height());
+    for (std::int64_t s = t.seededFrom - 1; s <= t.seededTo + 1; ++s) {
+        const auto game = model.play(s, delivered->keys());
         if (game->pauses().size() < 15) throw Failure("the headless flight had no fifteenth error");
-        lastPause.add("the pause of the fifteenth error of second " + std::to_string(seed),
-                      t.draw(area.w, area.h, game->pauses()[14].components));
+        lastPause.add("the pause of the fifteenth error of second " + std::to_string(s),
+                      painter.paint(game->pauses()[14].components));
     }
-    t.waitForFrame(w, lastPause, "the pause of the fifteenth error", 60);
-    type(t, strokes.round(3, 4));
-    t.desk.waitForGone(kBox, 10, t.game.get());
-    expectPlayed(t, w, model, delivered, "the tree after the landing box's keys");
+    t.waitForFrame(lastPause, "the pause of the fifteenth error", 60);
+    type(keys, strokes.round(3, 4));
+    keys.waitForBoxGone(GameBox::Landing);
+    expectPlayed(t, model, *delivered, "the tree after the landing box's keys");
 
     // The error box, again and again: F3 and keys right behind it.
     for (int round = 0; round < rounds; ++round) {
-        std::vector<Stroke> keys;
-        strokes.symbols(keys, strokes.pick(0, 2));
-        keys.push_back({"F3", 0, strokes.pick(0, 1) == 0 ? 0 : strokes.pick(1, 100)});
-        for (const Stroke& s : strokes.round(3, 3)) keys.push_back(s);
-        type(t, keys);
-        t.desk.waitForGone(kErrorBox, 10, t.game.get());
-        expectPlayed(t, w, model, delivered,
-                     "the tree after error box " + std::to_string(round + 1));
+        std::vector<Stroke> typed;
+        strokes.symbols(typed, strokes.pick(0, 2));
+        typed.push_back({"F3", 0, strokes.pick(0, 1) == 0 ? 0 : strokes.pick(1, 100)});
+        for (const Stroke& s : strokes.round(3, 3)) typed.push_back(s);
+        type(keys, typed);
+        keys.waitForBoxGone(GameBox::Error);
+        expectPlayed(t, model, *delivered, "the tree after error box " + std::to_string(round + 1));
     }
     // No key left held: the next press counts.
-    t.desk.tap("1");
-    expectPlayed(t, w, model, delivered, "the tree after one more symbol");
-    t.close(w);
+    keys.tap("1");
+    expectPlayed(t, model, *delivered, "the tree after one more symbol");
+    keys.closeWindow();
     t.expectExitZero(10);
 }
 
 }  // namespace
 
-const Cases& stressCases() {
-    static const Cases all{{"key-stress", {kXAndWineAlone, stress}}};
+const Shared& stressScenarios() {
+    // "serial": a busy machine of its own, both cores taken, nothing else beside it.
+    static const Shared all{{"key-stress", {"bare openbox wine weston serial", stress}}};
     return all;
 }
 
-}  // namespace window_test
+}  // namespace harness

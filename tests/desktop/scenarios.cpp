@@ -2,7 +2,10 @@
 // The scenarios that hold on more than one desktop, each written once through
 // the driver (tests/support/driver.h) and named once, with the desktops it
 // holds on: window_test runs those of X11 (bare, openbox) and Wine,
-// wayland_test those of Weston.
+// wayland_test those of Weston. The key-timing stress is in key_stress.cpp.
+#include <algorithm>
+#include <cstdio>
+
 #include "../support/driver.h"
 #include "core/keys.h"
 
@@ -15,6 +18,73 @@ core::Components landed() {
     Play flight;
     flight.press(core::vk::Left, 60000);
     return flight.now();
+}
+
+// Where Enter goes down: in the pause of the fifteenth error, so that the
+// landing box takes its press as it opens and never shows, or on the landing
+// box once it shows, so that the game's window gets the keyboard back with
+// Enter still down.
+enum class EnterOn { LastPause, Box };
+
+// Enter held: its press closes the landing box, and the repeats after it
+// reach the game's window, each a key of the two-key entry; its release comes
+// there too. The window system's record tells how many repeats the game's
+// windows got; the picture after the key 1 tells that the game handled each
+// of them and no press more.
+void enterHeld(DrivenRun& t, EnterOn on) {
+    const std::unique_ptr<KeyRecord> record = t.startRecordingKeys();
+    t.driver().waitForBox(GameBox::Intro, t.firstWindowSeconds());
+    t.driver().tap("Return");
+    t.driver().waitForBoxGone(GameBox::Intro);
+    t.driver().waitForWindow({Play().now()}, "the start scene");
+    if (on == EnterOn::LastPause) {
+        t.typeInLastPause({});
+    } else {
+        t.driver().tap("Left");
+        t.driver().waitForBox(GameBox::Landing, 45);
+    }
+    const std::size_t from = record->keys().size();
+    const unsigned enter = t.driver().keycode("Return");
+    const auto presses = [&] {
+        const auto& keys = record->keys();
+        return std::count(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
+                          KeyRecord::Key{true, enter});
+    };
+    t.driver().press("Return");
+    Frames tree = t.driver().frames();
+    tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
+    t.waitForFrame(tree, "the tree, the landing box closed", 10, nullptr, [&] {
+        if (on == EnterOn::LastPause && t.driver().boxShown(GameBox::Landing))
+            throw Failure("the landing box showed");
+    });
+    // The first press is the box's; then a few repeats.
+    waitFor("three repeats of Enter", 10, [&]() -> Seen {
+        if (presses() >= 4) return fine();
+        return std::to_string(presses()) + " presses";
+    });
+    t.driver().release("Return");
+    waitFor("the release of Enter", 5, [&]() -> Seen {
+        if (record->keys().back() == KeyRecord::Key{false, enter}) return fine();
+        return "not yet";
+    });
+    const int repeats = static_cast<int>(presses()) - 1;
+    std::printf("Enter held past the landing box: %d repeats\n", repeats);
+    t.driver().tap("1");
+    Frames after = t.driver().frames();
+    Painter painter(after.width(), after.height());
+    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+        Play play(seed);
+        play.press(core::vk::Left, 60000);
+        for (int i = 0; i < repeats; ++i) play.press(core::vk::Return);
+        play.press('1');
+        after.add("the key 1 after " + std::to_string(repeats) +
+                      " repeats of Enter, the deal of second " + std::to_string(seed),
+                  painter.paint(play.now()));
+    }
+    t.waitForFrame(after,
+                   "the key 1 handled after " + std::to_string(repeats) + " repeats of Enter", 5);
+    t.driver().closeWindow();
+    t.expectExitZero(10);
 }
 
 }  // namespace
@@ -39,6 +109,41 @@ const Shared& sharedScenarios() {
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},
+        {"box-space-held",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // Space pressed in the pause of the fifteenth error and held:
+              // the landing box takes the keyboard with the key down and shows
+              // its OK button down. The release SDL makes up as the game's
+              // window loses the keyboard is not the player's, so the box
+              // stays open; F2 typed meanwhile is the box's, not a help. The
+              // real release comes to the box and closes it.
+              t.startPlaying();
+              t.typeInLastPause({});
+              t.driver().press("space");
+              t.driver().waitForBoxPressed(GameBox::Landing, 10);
+              t.driver().tap("F2");
+              holdFor("the landing box open while the space bar is held", 0.5, [&]() -> Seen {
+                  if (t.driver().boxShown(GameBox::Landing)) return fine();
+                  return "the box went";
+              });
+              t.driver().release("space");
+              t.driver().waitForBoxGone(GameBox::Landing);
+              t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
+              // A help would show its first pair at once.
+              Frames tree = t.driver().frames();
+              tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
+              holdFor("the tree without a help replay", 2, [&]() -> Seen {
+                  if (tree.find(t.driver().lookAtWindow())) return fine();
+                  return "the window shows something else";
+              });
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"enter-held",
+         {"bare openbox wine weston", [](DrivenRun& t) { enterHeld(t, EnterOn::LastPause); }}},
+        {"enter-held-on-box",
+         {"bare openbox wine weston", [](DrivenRun& t) { enterHeld(t, EnterOn::Box); }}},
         {"shift-held",
          {"bare openbox weston",
           [](DrivenRun& t) {
@@ -54,7 +159,7 @@ const Shared& sharedScenarios() {
               t.driver().waitForBox(GameBox::Landing, 10);
               t.driver().tap("Return");
               t.driver().waitForBoxGone(GameBox::Landing);
-              t.driver().waitForWindow(landed(), "the tree with its baubles covered");
+              t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
               t.driver().release("Shift_L");
               t.driver().tap("F2");
               t.waitForFrame(help.replay, "the help replay after the landing box", 10);

@@ -98,12 +98,21 @@ class WaylandTest : public harness::DrivenRun {
         void waitForBox(harness::GameBox box, double seconds) override {
             t_.waitForBox(boxOf(box), seconds);
         }
-        void waitForBoxGone(harness::GameBox box) override { t_.waitForBoxGone(boxOf(box)); }
-        bool boxShown(harness::GameBox box) override {
-            return t_.weston.find(t_.boxPicture(boxOf(box)).face).has_value();
+        void waitForBoxPressed(harness::GameBox box, double seconds) override {
+            t_.waitForBox(boxOf(box), seconds, true);
         }
-        void waitForWindow(const core::Components& screen, const std::string& what) override {
-            t_.waitForScene(screen, what);
+        void waitForBoxGone(harness::GameBox box) override { t_.waitForBoxGone(boxOf(box)); }
+        // With its OK button up or down.
+        bool boxShown(harness::GameBox box) override {
+            const PixelBuffer seen = t_.weston.look();
+            for (const bool pressed : {false, true}) {
+                if (t_.weston.find(t_.boxPicture(boxOf(box), pressed).face, seen)) return true;
+            }
+            return false;
+        }
+        void waitForWindow(const std::vector<core::Components>& screens,
+                           const std::string& what) override {
+            t_.waitForScene(screens, what);
         }
         Frames frames() override { return Frames(kWidth, kHeight, t_.weston.pointerOn(t_.client)); }
         PixelBuffer lookAtWindow() override { return t_.weston.lookAt(t_.client); }
@@ -119,12 +128,96 @@ class WaylandTest : public harness::DrivenRun {
         launch({gamePath()}, cwd(), environment);
     }
 
+    // Weston's record, as the game's Wayland library logs every event it
+    // gets (WAYLAND_DEBUG): the presses and releases Weston sent to the
+    // game's surfaces, through SDL's keyboard (the first the game asks for;
+    // the game's own listener of held keys has a second one, which gets the
+    // same). A held key's repeats are the client's own on Wayland: they come
+    // from SDL's event log, in the same output, in order.
+    class WestonKeys : public harness::KeyRecord {
+      public:
+        WestonKeys(WaylandTest& t) : t_(t) {
+            // A key's SDL scancode (its USB usage) to its X keycode.
+            for (const auto& [name, scancode] : std::initializer_list<std::pair<std::string, int>>{
+                     {"Return", 40}, {"Escape", 41}, {"space", 44}, {"F3", 60}, {"Left", 80}}) {
+                byScancode_[scancode] = t.desk.keycode(name);
+            }
+            for (char c = '1'; c <= '9'; ++c)
+                byScancode_[30 + c - '1'] = t.desk.keycode(std::string(1, c));
+            for (char c = 'a'; c <= 'z'; ++c)
+                byScancode_[4 + c - 'a'] = t.desk.keycode(std::string(1, c));
+        }
+        const std::vector<Key>& keys() override {
+            const std::string out = t_.gameOutput();
+            for (std::size_t end; (end = out.find('\n', read_)) != std::string::npos;
+                 read_ = end + 1) {
+                const std::string line = out.substr(read_, end - read_);
+                const std::size_t made = line.find(".get_keyboard(new id ");
+                if (keyboard_.empty() && made != std::string::npos) {
+                    keyboard_ = line.substr(made + 21, line.find(')', made) - made - 21);
+                    continue;
+                }
+                unsigned serial = 0, time = 0, key = 0, state = 0;
+                const std::size_t at = line.find(".key(");
+                if (!keyboard_.empty() && at != std::string::npos &&
+                    line.find("] " + keyboard_ + ".key(") != std::string::npos &&
+                    std::sscanf(line.c_str() + at, ".key(%u, %u, %u, %u)", &serial, &time, &key,
+                                &state) == 4) {
+                    keys_.push_back({state == 1, key + 8});
+                    // SDL makes the repeats due before a release as it gets
+                    // the release: they log after it, and belong before it.
+                    if (state == 1) {
+                        releasing_.erase(key + 8);
+                    } else {
+                        releasing_[key + 8] = keys_.size() - 1;
+                    }
+                    continue;
+                }
+                const std::size_t code = line.find("scancode=");
+                if (line.find("SDL EVENT: SDL_KEY") == std::string::npos ||
+                    code == std::string::npos)
+                    continue;
+                const auto typed = byScancode_.find(std::atoi(line.c_str() + code + 9));
+                if (typed == byScancode_.end()) throw Failure("a key not typed: " + line);
+                if (line.find("SDL_KEYUP") != std::string::npos) {
+                    releasing_.erase(typed->second);
+                } else if (line.find("repeat=true") != std::string::npos) {
+                    const Key repeat{true, typed->second};
+                    const auto release = releasing_.find(typed->second);
+                    if (release == releasing_.end()) {
+                        keys_.push_back(repeat);
+                    } else {
+                        keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(release->second),
+                                     repeat);
+                        ++release->second;
+                    }
+                }
+            }
+            return keys_;
+        }
+
+      private:
+        WaylandTest& t_;
+        std::map<int, unsigned> byScancode_;
+        std::string keyboard_;  // "wl_keyboard@N", SDL's
+        // Releases Weston sent whose SDL_KEYUP has not logged yet, by key:
+        // where they are in keys_.
+        std::map<unsigned, std::size_t> releasing_;
+        std::size_t read_ = 0;
+        std::vector<Key> keys_;
+    };
+    std::unique_ptr<harness::KeyRecord> startRecordingKeys() override {
+        start({"WAYLAND_DEBUG=client", "SDL_EVENT_LOGGING=1"});
+        waitForBox(kIntroBox, 10);
+        return std::make_unique<WestonKeys>(*this);
+    }
+
     // Waits for `box` to show, its face exactly as the game draws it for
     // Weston's output; returns where its face is.
     Rect waitForBox(const Box& box, double seconds, bool pressed = false) {
         const harness::BoxPicture picture = boxPicture(box, pressed);
         Rect face;
-        expectFound(box.what, seconds, picture.face, face);
+        expectFound(box.what, seconds, {picture.face}, face);
         return face;
     }
     // Waits until the box shows nowhere, its OK button up or down.
@@ -168,7 +261,14 @@ class WaylandTest : public harness::DrivenRun {
     // placed it; from then on `client` is where it is.
     void waitForScene(const core::Components& screen, const std::string& what,
                       double seconds = 10) {
-        const PixelBuffer expected = harness::Painter(kWidth, kHeight).paint(screen);
+        waitForScene(std::vector<core::Components>{screen}, what, seconds);
+    }
+    // The same for any of `screens`.
+    void waitForScene(const std::vector<core::Components>& screens, const std::string& what,
+                      double seconds = 10) {
+        std::vector<PixelBuffer> expected;
+        harness::Painter painter(kWidth, kHeight);
+        for (const core::Components& screen : screens) expected.push_back(painter.paint(screen));
         const bool first = client.empty();
         expectFound(what, seconds, expected, client);
         // The game seeds its deal as the introduction box closes, before
@@ -189,23 +289,28 @@ class WaylandTest : public harness::DrivenRun {
     }
 
   private:
-    void expectFound(std::string_view what, double seconds, const PixelBuffer& expected, Rect& at) {
+    // Waits until one of `expected` shows on the screen; `at` is where.
+    void expectFound(std::string_view what, double seconds,
+                     const std::vector<PixelBuffer>& expected, Rect& at) {
         PixelBuffer last;
         try {
             harness::waitFor(
                 what, seconds,
                 [&]() -> Seen {
                     last = weston.look();
-                    const auto found = weston.find(expected, last);
-                    if (!found) return "it is nowhere on the screen";
-                    at = *found;
-                    return harness::fine();
+                    for (const PixelBuffer& picture : expected) {
+                        if (const auto found = weston.find(picture, last)) {
+                            at = *found;
+                            return harness::fine();
+                        }
+                    }
+                    return "it is nowhere on the screen";
                 },
                 game.get(), 50);
         } catch (const Failure& failure) {
-            throw Failure(
-                std::string(failure.what()) + "; " +
-                keep(std::string(what) + " (the screen)", last, harness::magnify(expected, scale)));
+            throw Failure(std::string(failure.what()) + "; " +
+                          keep(std::string(what) + " (the screen)", last,
+                               harness::magnify(expected.front(), scale)));
         }
     }
 };
@@ -261,60 +366,6 @@ void expectSaid(WaylandTest& t, const std::string& words) {
         throw Failure("the game did not say '" + words + "'");
     }
 }
-
-// SDL's event log (SDL_EVENT_LOGGING=1) in the game's output: the keys the
-// game's window got, by scancode.
-class SdlLog {
-  public:
-    explicit SdlLog(WaylandTest& t) : t_(t) {}
-
-    // The game's window: Left went down in it.
-    std::string window() const {
-        const std::string out = t_.gameOutput();
-        const std::size_t at = out.find("repeat=false scancode=80 ");
-        const std::size_t line = out.rfind("SDL_KEYDOWN", at);
-        const std::size_t id = out.find("windowid=", line);
-        if (at == std::string::npos || line == std::string::npos || id > at) {
-            throw Failure("no Left in SDL's event log");
-        }
-        return out.substr(id, out.find(' ', id) - id);
-    }
-    // How many presses (or repeats) of `scancode` the game's window got.
-    int presses(int scancode, bool repeat) const {
-        const std::string w = window();
-        std::istringstream out(t_.gameOutput());
-        int n = 0;
-        for (std::string line; std::getline(out, line);) {
-            if (line.find("SDL_KEYDOWN") != std::string::npos &&
-                line.find(w + " ") != std::string::npos &&
-                line.find(std::string("repeat=") + (repeat ? "true" : "false") +
-                          " scancode=" + std::to_string(scancode) + " ") != std::string::npos) {
-                ++n;
-            }
-        }
-        return n;
-    }
-    void waitForRelease(int scancode) const {
-        harness::waitFor(
-            "the release of scancode " + std::to_string(scancode) + " in the game's window", 5,
-            [&]() -> Seen {
-                const std::string w = window();
-                std::istringstream out(t_.gameOutput());
-                for (std::string line; std::getline(out, line);) {
-                    if (line.find("SDL_KEYUP") != std::string::npos &&
-                        line.find(w + " ") != std::string::npos &&
-                        line.find(" scancode=" + std::to_string(scancode) + " ") !=
-                            std::string::npos) {
-                        return harness::fine();
-                    }
-                }
-                return "no such release in SDL's event log";
-            });
-    }
-
-  private:
-    WaylandTest& t_;
-};
 
 // Where the cases hold (harness::Scenario): on Weston; the one of a scaled
 // desktop on Weston's output scaled 200 %.
@@ -414,95 +465,6 @@ harness::Scenarios<WaylandTest> cases() {
               if (took >= 8000) {
                   throw Failure("the game took " + std::to_string(took) + " ms to give up");
               }
-          }}},
-        {"space-held-into-box",
-         {kWeston,
-          [](WaylandTest& t) {
-              // Space pressed in the pause of the fifteenth error and held:
-              // the landing box takes the keyboard with the key down, and the
-              // release SDL makes up as the game's window loses it is not the
-              // player's, so the box stays open; F2 typed meanwhile is the
-              // box's, not a help. The real release comes to the box and
-              // closes it.
-              t.startPlaying();
-              t.typeInLastPause({});
-              // The box shows its OK button pressed while the space bar is down.
-              t.desk.press("space");
-              t.waitForBox(kLandingBox, 10, true);
-              t.desk.tap("F2");
-              const PixelBuffer landing =
-                  harness::boxPicture(kLandingBox.text, false, t.weston.logicalWidth(), true).face;
-              harness::holdFor("the landing box open while the space bar is held", 0.5,
-                               [&]() -> Seen {
-                                   if (t.weston.find(landing)) return harness::fine();
-                                   return "it has gone";
-                               });
-              t.desk.release("space");
-              t.waitForBoxGone(kLandingBox);
-              Play flight;
-              flight.press(vk::Left, 60000);
-              t.waitForScene(flight.now(), "the tree with its baubles covered");
-              // No help: the tree stays as it is.
-              Frames tree(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-              tree.add(
-                  "the tree",
-                  harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(flight.now()));
-              harness::holdFor("the tree without a help", 1, [&]() -> Seen {
-                  if (tree.find(t.weston.lookAt(t.client))) return harness::fine();
-                  return "the window shows something else";
-              });
-              t.weston.clickCloseButton(t.client);
-              t.expectExitZero(10);
-          }}},
-        {"enter-held-past-box",
-         {kWeston,
-          [](WaylandTest& t) {
-              // Enter held down on the landing box closes it as it goes down
-              // and is still down when the game's window gets the keyboard
-              // back: its repeats there are the game's, each a key of the
-              // two-key entry, and its release comes to the window. SDL's
-              // event log tells how many repeats the window got; the game's
-              // picture after the key 1 tells that it handled each of them.
-              t.start({"SDL_EVENT_LOGGING=1"});
-              t.waitForBox(kIntroBox, 10);
-              t.desk.tap("Return");
-              t.waitForBoxGone(kIntroBox);
-              t.waitForScene(Play().now(), "the start scene");
-              t.desk.tap("Left");
-              t.waitForBox(kLandingBox, 45);
-              t.desk.press("Return");
-              Play flight;
-              flight.press(vk::Left, 60000);
-              t.waitForScene(flight.now(), "the tree with its baubles covered");
-              // Well past the keyboard's repeat delay.
-              std::this_thread::sleep_for(harness::Ms(1000));
-              t.desk.release("Return");
-              const SdlLog log(t);
-              log.waitForRelease(40);
-              if (log.presses(40, false) != 0) {
-                  throw Failure("an Enter the player did not press went to the game's window");
-              }
-              const int repeats = log.presses(40, true);
-              if (repeats == 0)
-                  throw Failure("no repeat of the held Enter came to the game's window");
-              // Each repeat a key of the two-key entry, then the key 1.
-              t.desk.tap("1");
-              Frames after(WaylandTest::kWidth, WaylandTest::kHeight, t.weston.pointerOn(t.client));
-              harness::Painter painter(WaylandTest::kWidth, WaylandTest::kHeight);
-              for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-                  Play play(seed);
-                  play.press(vk::Left, 60000);
-                  for (int i = 0; i < repeats; ++i) play.press(vk::Return);
-                  play.press('1');
-                  after.add("the key 1 after " + std::to_string(repeats) +
-                                " repeats of Enter, the deal of second " + std::to_string(seed),
-                            painter.paint(play.now()));
-              }
-              t.waitForFrame(
-                  after, "the key 1 handled after " + std::to_string(repeats) + " repeats of Enter",
-                  5);
-              t.weston.clickCloseButton(t.client);
-              t.expectExitZero(10);
           }}},
     };
     all.merge(harness::sharedOn<WaylandTest>({"weston"}));

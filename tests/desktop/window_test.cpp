@@ -516,37 +516,6 @@ const Cases& cases() {
               t.desk.waitForGone(kBox, 10, t.game.get());
               expectHelpAfterBox(t, w, t.helpAfterLanding());
           }}},
-        {"box-space-held",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Space pressed in the pause of the fifteenth error and held:
-              // the landing box takes the keyboard, and the release SDL makes
-              // up then is not the player's, so the box stays open; F2 typed
-              // meanwhile is the box's, not a help. The real release closes it.
-              const Window w = t.startPlaying();
-              const auto flight = t.offTrack(w);
-              t.typeInLastPause({});
-              t.desk.press("space");
-              t.waitForBox(kBox, 10);
-              t.desk.tap("F2");
-              harness::holdFor("the landing box open while the space bar is held", 0.5,
-                               [&]() -> Seen {
-                                   if (t.desk.find(kBox)) return harness::fine();
-                                   return "the box went";
-                               });
-              t.desk.release("space");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              // A help would show the first pair at once.
-              t.expectShows(w, flight.play->now(), "the tree after the landing box");
-              const PixelBuffer tree = t.draw(w, flight.play->now());
-              harness::holdFor("the tree without a help replay", 2, [&]() -> Seen {
-                  const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                  if (d.pixels == 0) return harness::fine();
-                  return d.describe();
-              });
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
         {"space-let-go-in-box",
          {kXAndWine,
           [](WindowTest& t) {
@@ -564,65 +533,6 @@ const Cases& cases() {
               t.desk.waitForGone(kBox, 10, t.game.get());
               expectFocus(t, w);
               expectHelpAfterBox(t, w, help);
-          }}},
-        {"enter-held",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Enter pressed in the pause of the fifteenth error and held: its
-              // press closes the landing box as it opens, and the repeats the
-              // keyboard makes after it reach the game, each a key of the
-              // two-key entry. The presses the game's window got are counted
-              // beside it; the key is let go after an odd number of repeats
-              // (they come slowly here, for that), so F2 then is a second key,
-              // no help, and the next F2 a first key: the help replay. Had the
-              // repeats been lost, the first F2 would show the replay.
-              const Window w = t.startPlaying();
-              const auto flight = t.offTrack(w);
-              const Frames help = t.helpAfterLanding().replay;
-              const PixelBuffer tree = t.draw(w, flight.play->now());
-              const auto [delay, interval] = t.desk.repeatRate();
-              t.desk.setRepeatRate(delay, 200);
-              struct Restore {
-                  harness::Desktop& desk;
-                  unsigned delay, interval;
-                  ~Restore() {
-                      try {
-                          desk.setRepeatRate(delay, interval);
-                      } catch (const Failure&) {
-                      }
-                  }
-              } restore{t.desk, delay, interval};
-              t.typeInLastPause({});
-              const Window keys = t.desk.keyWindow();
-              if (keys == 0) throw Failure("no window of the game's takes keys");
-              harness::KeyPresses presses(keys);
-              t.desk.press("Return");
-              expectTreeWithoutBox(t, w, tree);
-              // The first press is the box's; then at least three repeats, an odd number.
-              harness::waitFor(
-                  "an odd number of repeats of Enter, at least three", 10,
-                  [&]() -> Seen {
-                      const int repeats = presses.count("Return") - 1;
-                      if (repeats >= 3 && repeats % 2 == 1) return harness::fine();
-                      return std::to_string(repeats) + " repeats";
-                  },
-                  t.game.get(), 5);
-              t.desk.release("Return");
-              const int repeats = presses.count("Return") - 1;
-              std::printf("Enter held past the landing box: %d repeats\n", repeats);
-              t.desk.tap("F2");
-              if (repeats % 2 == 1) {
-                  harness::holdFor(
-                      "the tree without a help replay (F2 a second key)", 1.5, [&]() -> Seen {
-                          const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-                          if (d.pixels == 0) return harness::fine();
-                          return d.describe() + " (F2 was a first key)";
-                      });
-                  t.desk.tap("F2");
-              }
-              t.waitForFrame(w, help, "the help replay after F2 as a first key", 5);
-              t.close(w);
-              t.expectExitZero(40);
           }}},
         {"box-dialog",
          {kXAndWine,
@@ -696,7 +606,6 @@ const Cases& allCases() {
     static const Cases all = [] {
         Cases merged = cases();
         merged.insert(wineCases().begin(), wineCases().end());
-        merged.insert(stressCases().begin(), stressCases().end());
         const Cases shared = harness::sharedOn<WindowTest>({"bare", "openbox", "wine", "none"});
         merged.insert(shared.begin(), shared.end());
         return merged;

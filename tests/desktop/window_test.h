@@ -94,19 +94,35 @@ class WindowTest : public harness::DrivenRun {
         void waitForBox(harness::GameBox box, double seconds) override {
             t_.waitForBox(caption(box), seconds);
         }
+        void waitForBoxPressed(harness::GameBox box, double seconds) override {
+            const Window w = t_.waitForBox(caption(box), seconds);
+            t_.expectPicture(w,
+                             harness::boxPicture(harness::boxText(box), harness::errorIcon(box),
+                                                 t_.desk.screen().w, true)
+                                 .face,
+                             "the box '" + caption(box) + "', its OK button down");
+        }
         void waitForBoxGone(harness::GameBox box) override {
             t_.desk.waitForGone(caption(box), 10, t_.game.get());
         }
         bool boxShown(harness::GameBox box) override {
             return t_.desk.find(caption(box)).has_value();
         }
-        void waitForWindow(const core::Components& screen, const std::string& what) override {
+        void waitForWindow(const std::vector<core::Components>& screens,
+                           const std::string& what) override {
             if (main == 0) {
                 main = t_.waitForMain();
             } else {
                 t_.waitForKeyboard(main, "the game's window");
             }
-            t_.expectShows(main, screen, what);
+            if (screens.size() == 1) {
+                t_.expectShows(main, screens[0], what);
+                return;
+            }
+            Frames any = frames();
+            harness::Painter painter(any.width(), any.height());
+            for (const core::Components& screen : screens) any.add(what, painter.paint(screen));
+            t_.waitForFrame(main, any, what, 10);
         }
         Frames frames() override {
             const Rect area = t_.desk.client(main);
@@ -162,6 +178,15 @@ class WindowTest : public harness::DrivenRun {
     // start and before its window shows (waitForMain).
     void start(const std::vector<std::string>& environment = {}) override {
         startIn(gamePath(), cwd(), environment);
+    }
+    // The record is the X server's (DeliveredKeys), from the introduction
+    // box on; the pointer rests over the box.
+    std::unique_ptr<harness::KeyRecord> startRecordingKeys() override {
+        start();
+        const Window intro = desk.waitForWindow(kBox, firstWindowSeconds(), game.get());
+        auto record = std::make_unique<harness::DeliveredKeys>(intro);
+        desk.pointerOver(intro);
+        return record;
     }
     // The game `program` started in `directory`, as a shortcut starts it.
     void startIn(const std::string& program, const fs::path& directory,
@@ -453,7 +478,5 @@ inline const char* const kWine = "wine";
 
 // The cases of the Windows game under Wine alone (wine_cases.cpp).
 const Cases& wineCases();
-// Keys typed around every kind of box with random timing (key_stress.cpp).
-const Cases& stressCases();
 
 }  // namespace window_test

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -367,19 +366,6 @@ void Desktop::tap(std::string_view key) {
     sync();
 }
 
-std::pair<unsigned, unsigned> Desktop::repeatRate() {
-    unsigned delay = 0, interval = 0;
-    if (!XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delay, &interval))
-        throw Failure("cannot read the keyboard's repeat rate");
-    return {delay, interval};
-}
-
-void Desktop::setRepeatRate(unsigned delayMs, unsigned intervalMs) {
-    if (!XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs, intervalMs))
-        throw Failure("cannot set the keyboard's repeat rate");
-    sync();
-}
-
 void Desktop::type(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         const KeyCode code = keycode(key);
@@ -469,52 +455,6 @@ Window Desktop::focus() {
         w = parent;
     }
     return focused;
-}
-
-Window Desktop::keyWindow() {
-    const Window focused = inputFocus();
-    if (focused == None) return 0;
-    // The server delivers a key to the deepest window under the pointer
-    // inside the focus window (the root, where the keyboard follows the
-    // pointer), or to the focus window, and from there up to the first
-    // window some program listens on for keys.
-    const std::vector<Window> chain =
-        underPointer(focused == PointerRoot ? DefaultRootWindow(display_) : focused);
-    for (auto w = chain.rbegin(); w != chain.rend(); ++w) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display_, *w, &attributes) != 0 &&
-            (attributes.all_event_masks & KeyPressMask) != 0) {
-            return *w;
-        }
-    }
-    return 0;
-}
-
-KeyPresses::KeyPresses(Window window) {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) throw Failure("cannot open the X display");
-    XSetErrorHandler(ignoreXErrors);
-    // Repeats as presses, not as a release and a press each.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display_, True, &detectable);
-    if (!detectable) throw Failure("the X server cannot tell repeats from presses");
-    XSelectInput(display_, window, KeyPressMask);
-    XSync(display_, False);
-}
-
-KeyPresses::~KeyPresses() {
-    XCloseDisplay(display_);
-}
-
-int KeyPresses::count(std::string_view key) {
-    XSync(display_, False);
-    while (XPending(display_) > 0) {
-        XEvent event{};
-        XNextEvent(display_, &event);
-        if (event.type == KeyPress) ++presses_[event.xkey.keycode];
-    }
-    const KeySym symbol = XStringToKeysym(std::string(key).c_str());
-    return presses_[XKeysymToKeycode(display_, symbol)];
 }
 
 DeliveredKeys::DeliveredKeys(Window ownedWindow) {

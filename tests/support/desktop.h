@@ -80,21 +80,19 @@ void waitFor(std::string_view what, double seconds, const std::function<Seen()>&
 // what it looks for every time (every 50 ms) until `seconds` have passed.
 void holdFor(std::string_view what, double seconds, const std::function<Seen()>& look);
 
-// Counts the key presses the server delivers to a window from now on, its
-// repeats included (each a press of its own), on a connection of its own that
-// listens beside the program that owns the window.
-class KeyPresses {
+// The key events a window system delivered to the game's windows, in order,
+// as its own record tells them: presses (repeats included) and releases, each
+// by the key's X keycode (on Wayland, the evdev code plus 8, as X numbers it).
+class KeyRecord {
   public:
-    explicit KeyPresses(Window window);
-    ~KeyPresses();
-    KeyPresses(const KeyPresses&) = delete;
-    KeyPresses& operator=(const KeyPresses&) = delete;
-    // The presses of `key` delivered so far (all the server has sent).
-    int count(std::string_view key);
-
-  private:
-    ::Display* display_ = nullptr;
-    std::map<unsigned, int> presses_;
+    struct Key {
+        bool down = false;
+        unsigned keycode = 0;
+        bool operator==(const Key&) const = default;
+    };
+    virtual ~KeyRecord() = default;
+    // Every key event delivered so far.
+    virtual const std::vector<Key>& keys() = 0;
 };
 
 // The key events the X server hands to the program that owns a window, in
@@ -102,19 +100,14 @@ class KeyPresses {
 // repeats as it gets them, as the server's record of what it delivered
 // (the RECORD extension) tells them. The game's own view of the keyboard,
 // with nothing lost to a window that came or went while the keys were typed.
-class DeliveredKeys {
+class DeliveredKeys : public KeyRecord {
   public:
-    struct Key {
-        bool down = false;
-        unsigned keycode = 0;
-        bool operator==(const Key&) const = default;
-    };
     explicit DeliveredKeys(Window ownedWindow);
     ~DeliveredKeys();
     DeliveredKeys(const DeliveredKeys&) = delete;
     DeliveredKeys& operator=(const DeliveredKeys&) = delete;
     // Every key event delivered so far, the server's latest included.
-    const std::vector<Key>& keys();
+    const std::vector<Key>& keys() override;
 
   private:
     ::Display* control_ = nullptr;
@@ -161,10 +154,6 @@ class Desktop {
     void press(std::string_view key);
     void release(std::string_view key);
     void tap(std::string_view key);
-    // The keyboard's repeats, made by the server: the delay before the first
-    // and the interval between them, in milliseconds.
-    std::pair<unsigned, unsigned> repeatRate();
-    void setRepeatRate(unsigned delayMs, unsigned intervalMs);
     void type(const std::vector<std::string>& keys);
     // The key that types `key` (a keysym name).
     KeyCode keycode(std::string_view key);
@@ -177,10 +166,6 @@ class Desktop {
 
     // Asks the window to close as a window manager's close button does.
     void requestClose(Window window);
-    // The window that the keys go to: the window with the keyboard, or the
-    // one below it under the pointer, whichever a program listens on for
-    // keys first; 0 if none.
-    Window keyWindow();
     // The window that has the keyboard: the client window that holds the
     // input focus or one of its ancestors' clients; 0 if none.
     Window focus();

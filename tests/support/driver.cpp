@@ -2,15 +2,29 @@
 #include "driver.h"
 
 #include "core/keys.h"
+#include "core/texts.h"
 
 namespace harness {
+
+std::string boxText(GameBox box) {
+    namespace texts = core::texts;
+    switch (box) {
+        case GameBox::Intro:
+            return std::string(texts::kIntroduction);
+        case GameBox::Landing:
+            return std::string(texts::kLanding);
+        case GameBox::Error:
+            break;
+    }
+    return texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile));
+}
 
 void DrivenRun::startPlaying() {
     start();
     driver().waitForBox(GameBox::Intro, firstWindowSeconds());
     driver().tap("Return");
     driver().waitForBoxGone(GameBox::Intro);
-    driver().waitForWindow(Play().now(), "the start scene");
+    driver().waitForWindow({Play().now()}, "the start scene");
 }
 
 void DrivenRun::typeInLastPause(const std::vector<std::string>& keys) {

@@ -6,6 +6,7 @@
 // driver finds windows by caption (Wine's windows are X windows too); the
 // Weston driver finds them on the compositor's output by what they show.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ namespace harness {
 
 // The game's message boxes.
 enum class GameBox { Intro, Landing, Error };
+// A box's text, and whether it shows the error icon.
+std::string boxText(GameBox box);
+inline bool errorIcon(GameBox box) {
+    return box == GameBox::Error;
+}
 
 class Driver {
   public:
@@ -28,14 +34,20 @@ class Driver {
     virtual void release(std::string_view key) = 0;
     virtual void tap(std::string_view key) = 0;
     virtual void type(const std::vector<std::string>& keys) = 0;
+    // The X keycode of `key`, as a key record (KeyRecord) names it.
+    virtual unsigned keycode(std::string_view key) = 0;
 
     // Waits for `box` to show with the keyboard on it, as a player sees it
     // before typing into it.
     virtual void waitForBox(GameBox box, double seconds) = 0;
+    // The same, the box showing its OK button down, as while the space bar
+    // is held on it.
+    virtual void waitForBoxPressed(GameBox box, double seconds) = 0;
     virtual void waitForBoxGone(GameBox box) = 0;
     virtual bool boxShown(GameBox box) = 0;
-    // Waits for the game's window to show `screen`, with the keyboard on it.
-    virtual void waitForWindow(const core::Components& screen, const std::string& what) = 0;
+    // Waits for the game's window to show one of `screens`, with the keyboard on it.
+    virtual void waitForWindow(const std::vector<core::Components>& screens,
+                               const std::string& what) = 0;
     // Empty frames of the game's window as it is now: its size in the game's
     // pixels, and what a look at it leaves out (the pointer's arrow).
     virtual Frames frames() = 0;
@@ -57,6 +69,7 @@ class XTestKeys : public Driver {
     void release(std::string_view key) override { desk_.release(key); }
     void tap(std::string_view key) override { desk_.tap(key); }
     void type(const std::vector<std::string>& keys) override { desk_.type(keys); }
+    unsigned keycode(std::string_view key) override { return desk_.keycode(key); }
 
   private:
     Desktop& desk_;
@@ -71,6 +84,10 @@ class DrivenRun : public GameRun {
 
     // Starts the game (the Linux one, or the Windows one under Wine).
     virtual void start(const std::vector<std::string>& environment = {}) = 0;
+    // Starts the game with a record of the key events its windows get, and
+    // waits until the introduction box shows (not until it has the keyboard:
+    // keys may come at once).
+    virtual std::unique_ptr<KeyRecord> startRecordingKeys() = 0;
     // Wine's first start on a display brings up its services: the game's
     // first window may take a while.
     virtual double firstWindowSeconds() const { return 10; }
@@ -94,19 +111,24 @@ class DrivenRun : public GameRun {
 };
 
 using Shared = Scenarios<DrivenRun>;
-// The scenarios written once for every desktop they hold on (tests/desktop/scenarios.cpp).
+// The scenarios written once for every desktop they hold on (tests/desktop/scenarios.cpp,
+// key_stress.cpp).
 const Shared& sharedScenarios();
+const Shared& stressScenarios();
 // Those of them that hold on one of `desktops`, for a program with the fixture `Test`.
 template <class Test>
 Scenarios<Test> sharedOn(const std::vector<std::string>& desktops) {
     Scenarios<Test> out;
-    for (const auto& [name, scenario] : sharedScenarios()) {
-        const std::string on = " " + scenario.on + " ";
-        bool holds = false;
-        for (const std::string& d : desktops) holds |= on.find(" " + d + " ") != std::string::npos;
-        if (!holds) continue;
-        const auto run = scenario.run;
-        out[name] = {scenario.on, [run](Test& t) { run(t); }};
+    for (const Shared* shared : {&sharedScenarios(), &stressScenarios()}) {
+        for (const auto& [name, scenario] : *shared) {
+            const std::string on = " " + scenario.on + " ";
+            bool holds = false;
+            for (const std::string& d : desktops)
+                holds |= on.find(" " + d + " ") != std::string::npos;
+            if (!holds) continue;
+            const auto run = scenario.run;
+            out[name] = {scenario.on, [run](Test& t) { run(t); }};
+        }
     }
     return out;
 }
