@@ -119,10 +119,21 @@ class WindowTest : public harness::DrivenRun {
                 t_.expectShows(main, screens[0], what);
                 return;
             }
-            Frames any = frames();
-            harness::Painter painter(any.width(), any.height());
-            for (const core::Components& screen : screens) any.add(what, painter.paint(screen));
-            t_.waitForFrame(main, any, what, 10);
+            // At the window's size of the moment: Wine's window may still be
+            // fitting its client area into its frame.
+            for (Frames shape = frames();;) {
+                Frames any = shape;
+                harness::Painter painter(any.width(), any.height());
+                for (const core::Components& screen : screens) any.add(what, painter.paint(screen));
+                try {
+                    t_.waitForFrame(main, any, what, 10);
+                    return;
+                } catch (const Failure&) {
+                    const Frames now = frames();
+                    if (now.width() == shape.width() && now.height() == shape.height()) throw;
+                    shape = now;
+                }
+            }
         }
         Frames frames() override {
             const Rect area = t_.desk.client(main);
