@@ -20,6 +20,16 @@ core::Components landed() {
     return flight.now();
 }
 
+// The game's window shows the tree with its baubles covered within
+// `seconds`, and the landing box never shows meanwhile (where `noBox`).
+void expectTree(DrivenRun& t, const std::string& what, double seconds, bool noBox) {
+    Frames tree = t.driver().frames();
+    tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
+    t.waitForFrame(tree, what, seconds, nullptr, [&] {
+        if (noBox && t.driver().boxShown(GameBox::Landing)) throw Failure("the landing box showed");
+    });
+}
+
 // Where Enter goes down: in the pause of the fifteenth error, so that the
 // landing box takes its press as it opens and never shows, or on the landing
 // box once it shows, so that the game's window gets the keyboard back with
@@ -51,12 +61,7 @@ void enterHeld(DrivenRun& t, EnterOn on) {
                           KeyRecord::Key{true, enter});
     };
     t.driver().press("Return");
-    Frames tree = t.driver().frames();
-    tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
-    t.waitForFrame(tree, "the tree, the landing box closed", 10, nullptr, [&] {
-        if (on == EnterOn::LastPause && t.driver().boxShown(GameBox::Landing))
-            throw Failure("the landing box showed");
-    });
+    expectTree(t, "the tree, the landing box closed", 10, on == EnterOn::LastPause);
     // The first press is the box's; then a few repeats.
     waitFor("three repeats of Enter", 10, [&]() -> Seen {
         if (presses() >= 4) return fine();
@@ -108,6 +113,58 @@ const Shared& sharedScenarios() {
               t.waitForFrame(help.after, "the tree after the replay, one help counted", 30);
               t.driver().closeWindow();
               t.expectExitZero(10);
+          }}},
+        {"box-enter",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // Enter typed in the pause of the fifteenth error closes the
+              // landing box as it opens: it never shows, and the tree follows.
+              t.startPlaying();
+              t.typeInLastPause({"Return"});
+              expectTree(t, "the tree without a landing box", 4, true);
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"box-steer",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // Left typed in the pause of the fifteenth error waits for the
+              // landing box, which takes it. Had it reached the game, the plane
+              // would drift on into further errors and a second box, and as a
+              // key of the two-key entry it would make the next F3 a second
+              // key, which writes nothing.
+              t.startPlaying();
+              t.typeInLastPause({"Left"});
+              t.driver().waitForBox(GameBox::Landing, 10);
+              t.driver().tap("Return");
+              t.driver().waitForBoxGone(GameBox::Landing);
+              t.driver().tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 2,
+                            "string.txt after F3 (Left must not have reached the game)");
+              holdFor("no second landing box", 1.6, [&]() -> Seen {
+                  if (!t.driver().boxShown(GameBox::Landing)) return fine();
+                  return "a landing box";
+              });
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"space-let-go-in-box",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // Space pressed in the pause of the fifteenth error and let go as
+              // soon as the landing box has the keyboard, before the keyboard
+              // repeats it: the press was the box's, and the release that
+              // comes to the box closes it. The keys are the game's again: F2
+              // is the help.
+              t.startPlaying();
+              const DrivenRun::Help help = t.helpAfterLanding();
+              t.typeInLastPause({});
+              t.driver().press("space");
+              t.driver().waitForBoxPressed(GameBox::Landing, 10);
+              t.driver().release("space");
+              t.driver().waitForBoxGone(GameBox::Landing);
+              t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
+              t.expectHelpAfterBox(help);
           }}},
         {"box-space-held",
          {"bare openbox wine weston",

@@ -124,30 +124,6 @@ void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox
     t.expectExitZero(10);
 }
 
-// The landing box taken by a key of the last pause as it opens: it never
-// shows, and the tree follows.
-void expectTreeWithoutBox(WindowTest& t, Window w, const PixelBuffer& tree) {
-    harness::waitFor(
-        "the tree without a landing box", 4,
-        [&]() -> Seen {
-            if (t.desk.find(kBox)) throw Failure("the landing box showed");
-            const harness::Difference d = harness::differ(t.desk.lookAt(w), tree);
-            if (d.pixels == 0) return harness::fine();
-            return d.describe();
-        },
-        t.game.get());
-}
-
-// After the landing box the keys are the game's again, with nothing left of
-// the box's: F2 is a first key, the help replay, and the tree follows it.
-void expectHelpAfterBox(WindowTest& t, Window w, const WindowTest::Help& help) {
-    t.desk.tap("F2");
-    t.waitForFrame(w, help.replay, "the help replay after the landing box", 10);
-    t.waitForFrame(w, help.after, "the tree after the replay, one help counted", 40);
-    t.close(w);
-    t.expectExitZero(10);
-}
-
 // No display at all: the game in the X server's environment with DISPLAY taken away.
 const char* const kNoDisplay = "none timeout=60";
 
@@ -451,42 +427,6 @@ const Cases& cases() {
               t.close(w);
               t.expectExitZero(10);
           }}},
-        {"box-steer",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Left typed in the pause of the fifteenth error waits for the
-              // landing box, which takes it. Had it reached the game, the plane
-              // would drift on into further errors and a second box, and as a
-              // key of the two-key entry it would make the next F3 a second
-              // key, which writes nothing.
-              const Window w = t.startPlaying();
-              t.typeInLastPause({"Left"});
-              t.waitForBox(kBox, 10);
-              t.desk.tap("Return");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              t.desk.tap("F3");
-              t.waitForFile(t.symbolFile(), 96, 2,
-                            "string.txt after F3 (Left must not have reached the game)");
-              harness::holdFor("no second landing box", 1.6, [&]() -> Seen {
-                  if (!t.desk.find(kBox)) return harness::fine();
-                  return "a landing box";
-              });
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
-        {"box-enter",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Enter typed in the pause of the fifteenth error closes the
-              // landing box as it opens: it never shows, and the tree follows.
-              const Window w = t.startPlaying();
-              const auto flight = t.offTrack(w);
-              t.typeInLastPause({"Return"});
-              const PixelBuffer tree = t.draw(w, flight.play->now());
-              expectTreeWithoutBox(t, w, tree);
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
         {"busy-enter",
          {kXAndWineAlone,
           [](WindowTest& t) {
@@ -514,25 +454,7 @@ const Cases& cases() {
               std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
               type("Return");
               t.desk.waitForGone(kBox, 10, t.game.get());
-              expectHelpAfterBox(t, w, t.helpAfterLanding());
-          }}},
-        {"space-let-go-in-box",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Space pressed in the pause of the fifteenth error and let go as
-              // soon as the landing box has the keyboard, before the keyboard
-              // repeats it: the press was the box's, and the release that
-              // comes to the box closes it. The keys are the game's again: F2
-              // is the help.
-              const Window w = t.startPlaying();
-              const WindowTest::Help help = t.helpAfterLanding();
-              t.typeInLastPause({});
-              t.desk.press("space");
-              t.waitForBox(kBox, 10);
-              t.desk.release("space");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              expectFocus(t, w);
-              expectHelpAfterBox(t, w, help);
+              t.expectHelpAfterBox(t.helpAfterLanding());
           }}},
         {"box-dialog",
          {kXAndWine,

@@ -64,6 +64,14 @@ DrivenRun::Help DrivenRun::helpAfterLanding() {
     return help;
 }
 
+void DrivenRun::expectHelpAfterBox(const Help& help) {
+    driver().tap("F2");
+    waitForFrame(help.replay, "the help replay after the landing box", 10);
+    waitForFrame(help.after, "the tree after the replay, one help counted", 40);
+    driver().closeWindow();
+    expectExitZero(10);
+}
+
 std::size_t DrivenRun::waitForFrame(const Frames& frames, const std::string& what, double seconds,
                                     const std::function<Seen(std::size_t)>& wanted,
                                     const std::function<void()>& besides) {

@@ -103,6 +103,10 @@ class DrivenRun : public GameRun {
         Frames after;
     };
     Help helpAfterLanding();
+    // After the landing box the keys are the game's again, with nothing left
+    // of the box's: F2 is a first key, the help replay, and the tree follows
+    // it. Then the window is closed.
+    void expectHelpAfterBox(const Help& help);
     // Waits until the window shows one of `frames` that `wanted` accepts,
     // running `besides` before each look; returns its index.
     std::size_t waitForFrame(const Frames& frames, const std::string& what, double seconds,
