@@ -5,6 +5,9 @@
 // wayland_test those of Weston. The key-timing stress is in key_stress.cpp.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "../support/driver.h"
 #include "core/keys.h"
@@ -28,6 +31,64 @@ void expectTree(DrivenRun& t, const std::string& what, double seconds, bool noBo
     t.waitForFrame(tree, what, seconds, nullptr, [&] {
         if (noBox && t.driver().boxShown(GameBox::Landing)) throw Failure("the landing box showed");
     });
+}
+
+// A box closed in one of the ways a player closes it: a key (Enter, Esc,
+// Space), a click on its OK button or on its close button. The game lives on
+// (under Weston, through the box's close animation), and the keys are its
+// own again: F3 writes string.txt.
+void boxClosed(DrivenRun& t, GameBox box, std::string_view way) {
+    const auto close = [&] {
+        if (way == "ok") {
+            t.driver().clickOk(box);
+        } else if (way == "close") {
+            t.driver().clickClose(box);
+        } else {
+            t.driver().tap(way == "enter" ? "Return" : way == "escape" ? "Escape" : "space");
+        }
+    };
+    t.start();
+    t.driver().waitForBox(GameBox::Intro, t.firstWindowSeconds());
+    std::vector<std::string> keys{"F3"};
+    if (box == GameBox::Intro) {
+        // The introduction shows before the window: no game window while it is open.
+        holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
+            if (!t.driver().windowShown()) return fine();
+            return "the game's window shows";
+        });
+        close();
+    } else {
+        t.driver().tap("Return");
+    }
+    t.driver().waitForBoxGone(GameBox::Intro);
+    t.driver().waitForWindow({Play().now()}, "the start scene");
+    if (box == GameBox::Landing) {
+        // Left: off the track, fifteen errors, then the landing box.
+        t.driver().tap("Left");
+        t.driver().waitForBox(box, 45);
+        close();
+        t.driver().waitForBoxGone(box);
+        t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
+    } else if (box == GameBox::Error) {
+        // F3 cannot write string.txt where a folder of that name is in the
+        // way: the error box. That F3 was a first key of the two-key entry;
+        // the next key is a second one, and only the F3 after it writes.
+        std::filesystem::create_directory(t.symbolFile());
+        t.driver().tap("F3");
+        t.driver().waitForBox(box, 10);
+        close();
+        t.driver().waitForBoxGone(box);
+        std::filesystem::remove(t.symbolFile());
+        keys = {"F3", "F3"};
+    }
+    holdFor("the game running after the box closed", 1, [&]() -> Seen {
+        if (t.game->running()) return fine();
+        return t.game->state();
+    });
+    t.driver().type(keys);
+    t.waitForFile(t.symbolFile(), 96, 5, "string.txt written by F3 after the box");
+    t.driver().closeWindow();
+    t.expectExitZero(10);
 }
 
 // Where Enter goes down: in the pause of the fifteenth error, so that the
@@ -225,6 +286,26 @@ const Shared& sharedScenarios() {
               t.expectExitZero(10);
           }}},
     };
+    return all;
+}
+
+const Shared& boxScenarios() {
+    // Each box closed each way: the introduction on every desktop; the
+    // landing and the error box under Weston, whose close animation crashed
+    // the game once (on X11 and Wine: landing, export-error).
+    static const Shared all = [] {
+        Shared boxes;
+        const std::pair<GameBox, const char*> kinds[] = {
+            {GameBox::Intro, "intro"}, {GameBox::Landing, "landing"}, {GameBox::Error, "error"}};
+        for (const auto& [box, name] : kinds) {
+            for (const char* way : {"enter", "escape", "space", "ok", "close"}) {
+                boxes[std::string("box-") + name + "-" + way] = {
+                    box == GameBox::Intro ? "bare openbox wine weston" : "weston",
+                    [box = box, way](DrivenRun& t) { boxClosed(t, box, way); }};
+            }
+        }
+        return boxes;
+    }();
     return all;
 }
 

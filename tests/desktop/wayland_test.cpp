@@ -102,6 +102,21 @@ class WaylandTest : public harness::DrivenRun {
             t_.waitForBox(boxOf(box), seconds, true);
         }
         void waitForBoxGone(harness::GameBox box) override { t_.waitForBoxGone(boxOf(box)); }
+        void clickOk(harness::GameBox box) override {
+            const Rect face = t_.waitForBox(boxOf(box), 10);
+            const Rect button = t_.boxPicture(boxOf(box)).button;
+            t_.weston.clickAt(face.x + (button.x + button.w / 2) * t_.scale,
+                              face.y + (button.y + button.h / 2) * t_.scale);
+        }
+        // The close button that libdecor draws at the right end of its title bar.
+        void clickClose(harness::GameBox box) override {
+            t_.weston.clickCloseButton(t_.waitForBox(boxOf(box), 10));
+        }
+        bool windowShown() override {
+            if (!t_.client.empty()) return true;
+            return t_.weston.find(harness::Painter(kWidth, kHeight).paint(Play().now()))
+                .has_value();
+        }
         // With its OK button up or down.
         bool boxShown(harness::GameBox box) override {
             const PixelBuffer seen = t_.weston.look();
@@ -236,27 +251,6 @@ class WaylandTest : public harness::DrivenRun {
             game.get());
     }
 
-    // Closes the box whose face is at `face` as a player does: by Enter,
-    // Escape or Space, a click on its OK button, or a click on the close
-    // button that libdecor draws at the right end of its title bar.
-    void closeBox(const Box& box, Rect face, std::string_view way) {
-        if (way == "enter") {
-            desk.tap("Return");
-        } else if (way == "escape") {
-            desk.tap("Escape");
-        } else if (way == "space") {
-            desk.tap("space");
-        } else if (way == "ok") {
-            const Rect button = boxPicture(box).button;
-            weston.clickAt(face.x + (button.x + button.w / 2) * scale,
-                           face.y + (button.y + button.h / 2) * scale);
-        } else if (way == "close") {
-            weston.clickCloseButton(face);
-        } else {
-            throw Failure("no way to close a box called '" + std::string(way) + "'");
-        }
-    }
-
     // Waits until the game's window shows `screen` exactly, wherever Weston
     // placed it; from then on `client` is where it is.
     void waitForScene(const core::Components& screen, const std::string& what,
@@ -314,52 +308,6 @@ class WaylandTest : public harness::DrivenRun {
         }
     }
 };
-
-// Each message box closed in one of the ways a player closes it: the game
-// lives on through the box's close animation, and its window has the
-// keyboard again.
-void boxClosed(WaylandTest& t, const Box& box, std::string_view way) {
-    t.start();
-    const Rect intro = t.waitForBox(kIntroBox, 10);
-    std::vector<std::string> keys{"F3"};
-    if (box.text == kIntroBox.text) {
-        t.closeBox(box, intro, way);
-    } else {
-        t.desk.tap("Return");
-    }
-    t.waitForBoxGone(kIntroBox);
-    t.waitForScene(Play().now(), "the start scene");
-    if (box.text == kLandingBox.text) {
-        // Left: off the track, fifteen errors, then the landing box.
-        Play flight;
-        flight.press(vk::Left, 60000);
-        t.desk.tap("Left");
-        t.closeBox(box, t.waitForBox(box, 45), way);
-        t.waitForBoxGone(box);
-        t.waitForScene(flight.now(), "the tree with its baubles covered");
-    } else if (box.text == kErrorBox.text) {
-        // F3 cannot write string.txt where a folder of that name is in the
-        // way: the error box. That F3 was a first key of the two-key entry;
-        // the next key is a second one, and only the F3 after it writes.
-        fs::create_directory(t.symbolFile());
-        t.desk.tap("F3");
-        t.closeBox(box, t.waitForBox(box, 10), way);
-        t.waitForBoxGone(box);
-        fs::remove(t.symbolFile());
-        keys = {"F3", "F3"};
-    }
-    // The game outlives the box's close animation...
-    harness::holdFor("the game running after " + std::string(box.what) + " closed", 1,
-                     [&]() -> Seen {
-                         if (t.game->running()) return harness::fine();
-                         return t.game->state();
-                     });
-    // ... and the keys are its own again.
-    t.desk.type(keys);
-    t.waitForFile(t.symbolFile(), 96, 5, "string.txt written by F3 after the box");
-    t.weston.clickCloseButton(t.client);
-    t.expectExitZero(10);
-}
 
 void expectSaid(WaylandTest& t, const std::string& words) {
     if (t.gameOutput().find(words) == std::string::npos) {
@@ -468,15 +416,6 @@ harness::Scenarios<WaylandTest> cases() {
           }}},
     };
     all.merge(harness::sharedOn<WaylandTest>({"weston"}));
-    for (const Box* box : {&kIntroBox, &kLandingBox, &kErrorBox}) {
-        const std::string name = box == &kIntroBox     ? "intro"
-                                 : box == &kLandingBox ? "landing"
-                                                       : "error";
-        for (const char* way : {"enter", "escape", "space", "ok", "close"}) {
-            all["box-" + name + "-" + way] = {
-                kWeston, [box, way](WaylandTest& t) { boxClosed(t, *box, way); }};
-        }
-    }
     return all;
 }
 

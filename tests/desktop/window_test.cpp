@@ -72,6 +72,26 @@ void expectIcon(WindowTest& t, Window w) {
     throw Failure("no 32 x 32 icon on the window");
 }
 
+}  // namespace
+
+void expectClass(WindowTest& t, Window w) {
+    const char* wanted = std::getenv("WF_WM_CLASS");
+    if (wanted == nullptr) return;
+    const auto names = t.desk.windowClass(w);
+    if (names[0] != wanted || names[1] != wanted) {
+        throw Failure("the window's class is \"" + names[0] + "\", \"" + names[1] + "\", not " +
+                      wanted);
+    }
+}
+
+void expectDressed(WindowTest& t, Window w) {
+    expectPlacedWindow(t, w);
+    expectIcon(t, w);
+    expectClass(t, w);
+}
+
+namespace {
+
 // The box (its client area where it showed) sat over the middle of the game's window.
 void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
     const Rect c = t.desk.client(w);
@@ -89,64 +109,11 @@ void expectFocus(WindowTest& t, Window w) {
     t.waitForKeyboard(w, "the game window again");
 }
 
-// Where WF_WM_CLASS names the class a desktop entry expects of the game's
-// windows (StartupWMClass), both names of WM_CLASS are it.
-void expectClass(WindowTest& t, Window w) {
-    const char* wanted = std::getenv("WF_WM_CLASS");
-    if (wanted == nullptr) return;
-    const auto names = t.desk.windowClass(w);
-    if (names[0] != wanted || names[1] != wanted) {
-        throw Failure("the window's class is \"" + names[0] + "\", \"" + names[1] + "\", not " +
-                      wanted);
-    }
-}
-
-void expectStarts(WindowTest& t, const std::function<void(Window box)>& closeBox) {
-    t.start();
-    const Window box = t.waitForIntro();
-    // The introduction shows before the window: no game window while it is open.
-    harness::holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
-        if (!t.desk.find(kMain)) return harness::fine();
-        return "the game window is shown";
-    });
-    t.expectBox(box, texts::kIntroduction, false, "the introduction box");
-    expectClass(t, box);
-    closeBox(box);
-    t.desk.waitForGone(kBox, 10, t.game.get());
-    const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-    t.desk.pointerOver(w);
-    t.expectShows(w, WindowTest::startScene(), "the start scene");
-    expectPlacedWindow(t, w);
-    expectIcon(t, w);
-    expectClass(t, w);
-    expectFocus(t, w);
-    t.close(w);
-    t.expectExitZero(10);
-}
-
 // No display at all: the game in the X server's environment with DISPLAY taken away.
 const char* const kNoDisplay = "none timeout=60";
 
 const Cases& cases() {
     static const Cases all{
-        {"intro-enter",
-         {kXAndWine,
-          [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Return"); }); }}},
-        {"intro-escape",
-         {kXAndWine,
-          [](WindowTest& t) { expectStarts(t, [&](Window) { t.desk.tap("Escape"); }); }}},
-        {"intro-close",
-         {kXAndWine, [](WindowTest& t) { expectStarts(t, [&](Window box) { t.close(box); }); }}},
-        {"intro-ok",
-         {kXAndWine,
-          [](WindowTest& t) {
-              expectStarts(t, [&](Window box) {
-                  const Rect face = t.desk.client(box);
-                  const Rect button =
-                      harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w).button;
-                  t.desk.click(face.x + button.x + button.w / 2, face.y + button.y + button.h / 2);
-              });
-          }}},
         {"climb",
          {kXAndWine,
           [](WindowTest& t) {

@@ -76,6 +76,14 @@ struct Ran {
     std::string output;
 };
 
+class WindowTest;
+// The game's window as it first shows: placed in the middle of the screen,
+// with the game's icon, of the class a desktop entry expects.
+void expectDressed(WindowTest& t, Window w);
+// Where WF_WM_CLASS names the class a desktop entry expects of the game's
+// windows (StartupWMClass), both names of WM_CLASS are it.
+void expectClass(WindowTest& t, Window w);
+
 class WindowTest : public harness::DrivenRun {
   public:
     WindowTest(std::string name, std::string game, std::string output)
@@ -91,8 +99,12 @@ class WindowTest : public harness::DrivenRun {
         explicit XDriver(WindowTest& t) : XTestKeys(t.desk), t_(t) {}
         Window main = 0;  // the game's window, once shown
 
+        // The box as the game draws it, of the class a desktop entry expects.
         void waitForBox(harness::GameBox box, double seconds) override {
-            t_.waitForBox(caption(box), seconds);
+            const Window w = t_.waitForBox(caption(box), seconds);
+            t_.expectBox(w, harness::boxText(box), harness::errorIcon(box),
+                         "the box '" + caption(box) + "'");
+            expectClass(t_, w);
         }
         void waitForBoxPressed(harness::GameBox box, double seconds) override {
             const Window w = t_.waitForBox(caption(box), seconds);
@@ -108,15 +120,26 @@ class WindowTest : public harness::DrivenRun {
         bool boxShown(harness::GameBox box) override {
             return t_.desk.find(caption(box)).has_value();
         }
+        void clickOk(harness::GameBox box) override {
+            const Rect face = t_.desk.client(shown(box));
+            const Rect button = harness::boxPicture(harness::boxText(box), harness::errorIcon(box),
+                                                    t_.desk.screen().w)
+                                    .button;
+            t_.desk.click(face.x + button.x + button.w / 2, face.y + button.y + button.h / 2);
+        }
+        void clickClose(harness::GameBox box) override { t_.close(shown(box)); }
+        bool windowShown() override { return t_.desk.find(kMain).has_value(); }
         void waitForWindow(const std::vector<core::Components>& screens,
                            const std::string& what) override {
-            if (main == 0) {
+            const bool first = main == 0;
+            if (first) {
                 main = t_.waitForMain();
             } else {
                 t_.waitForKeyboard(main, "the game's window");
             }
             if (screens.size() == 1) {
                 t_.expectShows(main, screens[0], what);
+                if (first) expectDressed(t_, main);
                 return;
             }
             // At the window's size of the moment: Wine's window may still be
@@ -127,6 +150,7 @@ class WindowTest : public harness::DrivenRun {
                 for (const core::Components& screen : screens) any.add(what, painter.paint(screen));
                 try {
                     t_.waitForFrame(main, any, what, 10);
+                    if (first) expectDressed(t_, main);
                     return;
                 } catch (const Failure&) {
                     const Frames now = frames();
@@ -144,6 +168,11 @@ class WindowTest : public harness::DrivenRun {
         void closeWindow() override { t_.close(main); }
 
       private:
+        Window shown(harness::GameBox box) {
+            const std::optional<Window> w = t_.desk.find(caption(box));
+            if (!w) throw Failure("the box '" + caption(box) + "' is not shown");
+            return *w;
+        }
         static const std::string& caption(harness::GameBox box) {
             return box == harness::GameBox::Error ? kErrorBox : kBox;
         }

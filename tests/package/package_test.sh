@@ -162,8 +162,8 @@ grep -qx "Exec=/opt/wf/games/weihnachtsflug" "$work/destdir/opt/wf/share/applica
     fail "the installed desktop entry does not start /opt/wf/games/weihnachtsflug"
 
 # The unpacked program plays as the build's does (the window tests' case
-# intro-close): the introduction box, then its window, both closed by their
+# box-intro-close): the introduction box, then its window, both closed by their
 # close buttons, exit code 0; and its windows' class is the desktop entry's.
-WF_WM_CLASS=$(entry StartupWMClass) "$window_test" intro-close "$root/usr/games/weihnachtsflug" \
+WF_WM_CLASS=$(entry StartupWMClass) "$window_test" box-intro-close "$root/usr/games/weihnachtsflug" \
     "$work/pictures" || fail "the unpacked program (pictures kept in $work/pictures)"
 echo "ok: $(basename "$deb")"

@@ -45,6 +45,14 @@ class Driver {
     virtual void waitForBoxPressed(GameBox box, double seconds) = 0;
     virtual void waitForBoxGone(GameBox box) = 0;
     virtual bool boxShown(GameBox box) = 0;
+    // Closes `box`, shown, as a player does with the pointer: a click on its
+    // OK button, or on its close button (without a window manager, the close
+    // request that button sends).
+    virtual void clickOk(GameBox box) = 0;
+    virtual void clickClose(GameBox box) = 0;
+    // Whether the game's window shows (before it was first seen: with its
+    // start scene).
+    virtual bool windowShown() = 0;
     // Waits for the game's window to show one of `screens`, with the keyboard on it.
     virtual void waitForWindow(const std::vector<core::Components>& screens,
                                const std::string& what) = 0;
@@ -119,11 +127,12 @@ using Shared = Scenarios<DrivenRun>;
 // key_stress.cpp).
 const Shared& sharedScenarios();
 const Shared& stressScenarios();
+const Shared& boxScenarios();
 // Those of them that hold on one of `desktops`, for a program with the fixture `Test`.
 template <class Test>
 Scenarios<Test> sharedOn(const std::vector<std::string>& desktops) {
     Scenarios<Test> out;
-    for (const Shared* shared : {&sharedScenarios(), &stressScenarios()}) {
+    for (const Shared* shared : {&sharedScenarios(), &stressScenarios(), &boxScenarios()}) {
         for (const auto& [name, scenario] : *shared) {
             const std::string on = " " + scenario.on + " ";
             bool holds = false;
