@@ -199,6 +199,9 @@ const Shared& sharedScenarios() {
               t.driver().waitForBox(GameBox::Landing, 10);
               t.driver().tap("Return");
               t.driver().waitForBoxGone(GameBox::Landing);
+              // The tree, with the keyboard back on the game's window (keys
+              // typed at once after a box are the key stress's).
+              t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
               t.driver().tap("F3");
               t.waitForFile(t.symbolFile(), 96, 2,
                             "string.txt after F3 (Left must not have reached the game)");
