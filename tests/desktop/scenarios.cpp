@@ -175,6 +175,37 @@ const Shared& sharedScenarios() {
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},
+        {"export",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // F3 writes the deal the game made from the second it started.
+              t.startPlaying();
+              t.driver().tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
+              t.expectDeal(t.symbolFile());
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"close-landing-box",
+         {"bare openbox wine",
+          [](DrivenRun& t) {
+              // A close request while the landing box is open waits for the box.
+              // (Weston places the box where it likes, over the window's close
+              // button too: there the click may be the box's.)
+              t.startPlaying();
+              t.driver().tap("Left");
+              t.driver().waitForBox(GameBox::Landing, 40);
+              t.driver().closeWindow();
+              holdFor("the landing box and the game to stay after the close request", 0.5,
+                      [&]() -> Seen {
+                          if (!t.driver().boxShown(GameBox::Landing))
+                              return "the landing box went with the close request";
+                          if (!t.game->running()) return "the game ended with the landing box open";
+                          return fine();
+                      });
+              t.driver().tap("Return");
+              t.expectExitZero(10);
+          }}},
         {"box-enter",
          {"bare openbox wine weston",
           [](DrivenRun& t) {

@@ -140,17 +140,6 @@ const Cases& cases() {
               t.close(w);
               t.expectExitZero(10);
           }}},
-        {"export",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // F3 writes the deal the game made from the second it started.
-              const Window w = t.startPlaying();
-              t.desk.tap("F3");
-              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
-              t.expectDeal(t.symbolFile());
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
         {"export-error",
          {kXAndWine,
           [](WindowTest& t) {
@@ -279,25 +268,6 @@ const Cases& cases() {
               const long long took = harness::nowMs() - cleanFrom;
               if (took < game::kPauseMs)
                   throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
-          }}},
-        {"close-landing-box",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // A close request while the landing box is open waits for the box.
-              const Window w = t.startPlaying();
-              t.desk.tap("Left");
-              t.waitForBox(kBox, 40);
-              t.close(w);
-              harness::holdFor("the landing box and the game to stay after the close request", 0.5,
-                               [&]() -> Seen {
-                                   if (!t.desk.find(kBox))
-                                       return "the landing box went with the close request";
-                                   if (!t.game->running())
-                                       return "the game ended with the landing box open";
-                                   return harness::fine();
-                               });
-              t.desk.tap("Return");
-              t.expectExitZero(10);
           }}},
         {"flood",
          {kXAndWine,

@@ -457,36 +457,6 @@ class WindowTest : public harness::DrivenRun {
         return {std::move(play), std::move(pauses)};
     }
 
-    // What F3 wrote (read from `file`) is the deal the game made from the
-    // second it started: 32 lines ended by CR LF, the 32 symbols, each once;
-    // and, when the game's folder is its own, nothing else was left there.
-    void expectDeal(const fs::path& file, bool alone = true) {
-        const std::string bytes = readFile(file);
-        std::string symbols;
-        for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
-            if (bytes.compare(at + 1, 2, "\r\n") != 0) {
-                throw Failure("line " + std::to_string(at / 3 + 1) + " is not ended by CR LF");
-            }
-            symbols += bytes[at];
-        }
-        std::sort(symbols.begin(), symbols.end());
-        if (bytes.size() != 96 || symbols != "123456789ABCDEFGHIJKLMNOPQRSTUVW")
-            throw Failure("not the 32 symbols");
-        Play play(seedFromExport(bytes));
-        play.press(vk::F3);
-        if (bytes != play.symbolFile()) throw Failure(file.string() + " is not the deal");
-        if (alone) expectOnly(file);
-    }
-    // `file` is alone in its folder (no half-written copy beside it).
-    static void expectOnly(const fs::path& file) {
-        std::string others;
-        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-            if (entry.path().filename() != file.filename())
-                others += " " + entry.path().filename().string();
-        }
-        if (!others.empty()) throw Failure("beside " + file.string() + ":" + others);
-    }
-
   private:
     // A window that a window manager is still placing may stand partly off the screen.
     Seen offScreen(Window w) {

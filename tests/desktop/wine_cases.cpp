@@ -162,7 +162,7 @@ const Cases& wineCases() {
               t.desk.tap("Return");
               t.desk.waitForGone(kErrorBox, 10, t.game.get());
               if (readFile(t.symbolFile()) != old) throw Failure("string.txt was changed");
-              WindowTest::expectOnly(t.symbolFile());
+              harness::GameRun::expectOnly(t.symbolFile());
               // The loop goes on: the space bar (the second key of the entry) climbs.
               t.desk.tap("space");
               t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);

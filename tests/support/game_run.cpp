@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
+#include "core/keys.h"
 #include "core/texts.h"
 #include "frames.h"
 
@@ -71,6 +74,34 @@ std::int64_t GameRun::seedFromExport(const std::string& bytes) const {
                       " to " + std::to_string(seededTo) + " (from the game's start to its window)");
     }
     return *seed;
+}
+
+void GameRun::expectDeal(const fs::path& file, bool alone) const {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string symbols;
+    for (std::size_t at = 0; at + 3 <= bytes.size(); at += 3) {
+        if (bytes.compare(at + 1, 2, "\r\n") != 0) {
+            throw Failure("line " + std::to_string(at / 3 + 1) + " is not ended by CR LF");
+        }
+        symbols += bytes[at];
+    }
+    std::sort(symbols.begin(), symbols.end());
+    if (bytes.size() != 96 || symbols != "123456789ABCDEFGHIJKLMNOPQRSTUVW")
+        throw Failure("not the 32 symbols");
+    Play play(seedFromExport(bytes));
+    play.press(core::vk::F3);
+    if (bytes != play.symbolFile()) throw Failure(file.string() + " is not the deal");
+    if (alone) expectOnly(file);
+}
+
+void GameRun::expectOnly(const fs::path& file) {
+    std::string others;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename() != file.filename())
+            others += " " + entry.path().filename().string();
+    }
+    if (!others.empty()) throw Failure("beside " + file.string() + ":" + others);
 }
 
 std::string GameRun::keep(const std::string& what, const draw::PixelBuffer& actual,

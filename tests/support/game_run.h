@@ -57,6 +57,12 @@ class GameRun {
                      double seconds, const std::string& what);
     // The seed of the game's deal, from what F3 wrote.
     std::int64_t seedFromExport(const std::string& bytes) const;
+    // What F3 wrote (read from `file`) is the deal the game made from the
+    // second it started: 32 lines ended by CR LF, the 32 symbols, each once;
+    // and, when the game's folder is its own, nothing else was left there.
+    void expectDeal(const std::filesystem::path& file, bool alone = true) const;
+    // `file` is alone in its folder (no half-written copy beside it).
+    static void expectOnly(const std::filesystem::path& file);
 
     // Keeps the actual, the expected and a difference picture of `what`;
     // returns the sentence that names them.
