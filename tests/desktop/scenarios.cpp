@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "../support/driver.h"
@@ -260,6 +261,33 @@ const Shared& sharedScenarios() {
               t.driver().waitForBoxGone(GameBox::Landing);
               t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
               t.expectHelpAfterBox(help);
+          }}},
+        {"busy-enter",
+         {"bare openbox wine weston serial",
+          [](DrivenRun& t) {
+              // A busy machine, and the keys typed as a player types them: no
+              // wait for the keyboard to come to a window, each key pressed and
+              // released at once. The introduction's release then reaches the
+              // game with the box going. Enter closes the landing box too, and
+              // is not the game's: F2 after it is the help.
+              const BusyMachine busy;
+              t.start();
+              t.driver().waitForBoxShown(GameBox::Intro, t.firstWindowSeconds());
+              // A keyboard sends the release a few milliseconds after the press.
+              const auto type = [&](const char* key) {
+                  t.driver().press(key);
+                  std::this_thread::sleep_for(Ms(10));
+                  t.driver().release(key);
+              };
+              type("Return");
+              t.driver().waitForWindowShown();
+              std::this_thread::sleep_for(Ms(300));  // the player sees the window
+              t.driver().tap("Left");
+              t.driver().waitForBoxShown(GameBox::Landing, 60);
+              std::this_thread::sleep_for(Ms(500));  // and reads the box
+              type("Return");
+              t.driver().waitForBoxGone(GameBox::Landing);
+              t.expectHelpAfterBox(t.helpAfterLanding());
           }}},
         {"box-space-held",
          {"bare openbox wine weston",

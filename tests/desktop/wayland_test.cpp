@@ -98,6 +98,11 @@ class WaylandTest : public harness::DrivenRun {
         void waitForBox(harness::GameBox box, double seconds) override {
             t_.waitForBox(boxOf(box), seconds);
         }
+        // Weston's look at a box or window tells nothing of the keyboard.
+        void waitForBoxShown(harness::GameBox box, double seconds) override {
+            t_.waitForBox(boxOf(box), seconds);
+        }
+        void waitForWindowShown() override { t_.waitForScene(Play().now(), "the start scene"); }
         void waitForBoxPressed(harness::GameBox box, double seconds) override {
             t_.waitForBox(boxOf(box), seconds, true);
         }

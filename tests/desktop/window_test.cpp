@@ -364,35 +364,6 @@ const Cases& cases() {
               t.close(w);
               t.expectExitZero(10);
           }}},
-        {"busy-enter",
-         {kXAndWineAlone,
-          [](WindowTest& t) {
-              // A busy machine, and the keys typed as a player types them: no
-              // wait for the keyboard to come to a window, each key pressed and
-              // released at once. The introduction's release then reaches the
-              // game with the box going. Enter closes the landing box too, and
-              // is not the game's: F2 after it is the help.
-              const harness::BusyMachine busy;
-              t.start();
-              t.desk.waitForWindow(kBox, t.firstWindowSeconds(), t.game.get());
-              // A keyboard sends the release a few milliseconds after the press.
-              const auto type = [&](const char* key) {
-                  t.desk.press(key);
-                  std::this_thread::sleep_for(harness::Ms(10));
-                  t.desk.release(key);
-              };
-              type("Return");
-              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-              t.x.main = w;  // the window the help's frames are drawn for
-              t.seededTo = std::time(nullptr);
-              std::this_thread::sleep_for(harness::Ms(300));  // the player sees the window
-              t.desk.tap("Left");
-              t.desk.waitForWindow(kBox, 60, t.game.get());
-              std::this_thread::sleep_for(harness::Ms(500));  // and reads the box
-              type("Return");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              t.expectHelpAfterBox(t.helpAfterLanding());
-          }}},
         {"box-dialog",
          {kXAndWine,
           [](WindowTest& t) {

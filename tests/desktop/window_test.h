@@ -106,6 +106,13 @@ class WindowTest : public harness::DrivenRun {
                          "the box '" + caption(box) + "'");
             expectClass(t_, w);
         }
+        void waitForBoxShown(harness::GameBox box, double seconds) override {
+            t_.desk.waitForWindow(caption(box), seconds, t_.game.get());
+        }
+        void waitForWindowShown() override {
+            main = t_.desk.waitForWindow(kMain, 10, t_.game.get());
+            t_.seededTo = std::time(nullptr);
+        }
         void waitForBoxPressed(harness::GameBox box, double seconds) override {
             const Window w = t_.waitForBox(caption(box), seconds);
             t_.expectPicture(w,

@@ -40,6 +40,9 @@ class Driver {
     // Waits for `box` to show with the keyboard on it, as a player sees it
     // before typing into it.
     virtual void waitForBox(GameBox box, double seconds) = 0;
+    // Waits for `box` to show, whether or not it has the keyboard yet, as a
+    // player who types at once sees it.
+    virtual void waitForBoxShown(GameBox box, double seconds) = 0;
     // The same, the box showing its OK button down, as while the space bar
     // is held on it.
     virtual void waitForBoxPressed(GameBox box, double seconds) = 0;
@@ -53,6 +56,9 @@ class Driver {
     // Whether the game's window shows (before it was first seen: with its
     // start scene).
     virtual bool windowShown() = 0;
+    // Waits for the game's window to show first, whether or not it has the
+    // keyboard yet, as a player who types at once sees it.
+    virtual void waitForWindowShown() = 0;
     // Waits for the game's window to show one of `screens`, with the keyboard on it.
     virtual void waitForWindow(const std::vector<core::Components>& screens,
                                const std::string& what) = 0;
