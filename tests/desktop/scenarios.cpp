@@ -4,8 +4,11 @@
 // holds on: window_test runs those of X11 (bare, openbox) and Wine,
 // wayland_test those of Weston. The key-timing stress is in key_stress.cpp.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -288,6 +291,78 @@ const Shared& sharedScenarios() {
               type("Return");
               t.driver().waitForBoxGone(GameBox::Landing);
               t.expectHelpAfterBox(t.helpAfterLanding());
+          }}},
+        {"flood",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // 2,000 keys typed during the 24-s help replay all come
+              // afterwards, in order. They are the sixteen pairs, each after a
+              // run of 'x' (no symbol, but a key of the two-key entry) of even
+              // length: one key lost, doubled or swapped puts a pair out of
+              // step with the entry, leaves it unsolved and the game unwon.
+              t.startPlaying();
+              t.driver().tap("Left");
+              t.driver().waitForBox(GameBox::Landing, 40);
+              t.driver().tap("Return");
+              t.driver().waitForBoxGone(GameBox::Landing);
+              t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
+              t.driver().type({"F3", "x"});
+              t.waitForFile(t.symbolFile(), 96, 10, "string.txt with 96 bytes");
+              std::ifstream in(t.symbolFile(), std::ios::binary);
+              const std::int64_t seed = t.seedFromExport(std::string(
+                  std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+              in.close();
+              std::filesystem::remove(t.symbolFile());
+
+              Play play(seed);
+              play.press(core::vk::Left, 60000);
+              play.press(core::vk::F3);
+              play.press('X');
+              const std::size_t before = play.pauses().size();
+              play.press(core::vk::F2);
+              const Frames shape = t.driver().frames();
+              Painter painter(shape.width(), shape.height());
+              Frames replay = shape;
+              for (std::size_t i = before; i < play.pauses().size(); ++i) {
+                  replay.add("pair " + std::to_string(i - before + 1) + " of the replay",
+                             painter.paint(play.pauses()[i].components));
+              }
+              std::vector<std::string> keys;
+              const std::vector<std::string> symbols = play.symbols();
+              for (int m = 0; m < 16; ++m) {
+                  // 122 and 124 'x' in turn: 16 runs and 32 pair keys make 2,000.
+                  keys.insert(keys.end(), static_cast<std::size_t>(122 + 2 * (m % 2)), "x");
+                  for (const std::string& k : {symbols[2 * m], symbols[2 * m + 1]}) {
+                      keys.push_back(std::string(1, static_cast<char>(std::tolower(k[0]))));
+                  }
+              }
+              for (const std::string& k : keys)
+                  play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
+              Frames won = shape;
+              won.add("the won game", painter.paint(play.now()));
+
+              const long long replayFrom = nowMs();
+              t.driver().tap("F2");
+              t.waitForFrame(replay, "the help replay", 10);
+              t.driver().type(keys);
+              const long long sentIn = nowMs() - replayFrom;
+              if (sentIn > 22000)
+                  throw Failure("sending the keys took until " + std::to_string(sentIn) +
+                                " ms into the replay");
+              if (!replay.find(t.driver().lookAtWindow()))
+                  throw Failure("keys were handled inside the replay");
+              t.waitForFrame(won,
+                             "the won game after the replay (if it does not come, keys were lost "
+                             "or out of order)",
+                             45);
+              if (std::filesystem::exists(t.symbolFile()))
+                  throw Failure("F3 after the replay came too early");
+              t.driver().tap("F3");
+              t.waitForFile(t.symbolFile(), 96, 5,
+                            "string.txt after F3 (if it does not come, F3 was a second key: the "
+                            "count of keys was odd)");
+              t.driver().closeWindow();
+              t.expectExitZero(10);
           }}},
         {"box-space-held",
          {"bare openbox wine weston",
