@@ -190,6 +190,28 @@ const Shared& sharedScenarios() {
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},
+        {"export-error",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // A folder in the way: the error box over the window; the loop
+              // goes on. The space bar closes the box; the next is the game's
+              // and starts the climb.
+              t.startPlaying();
+              std::filesystem::create_directory(t.symbolFile());
+              t.driver().tap("F3");
+              t.driver().waitForBox(GameBox::Error, 10);
+              t.driver().tap("space");
+              t.driver().waitForBoxGone(GameBox::Error);
+              if (!std::filesystem::is_directory(t.symbolFile()))
+                  throw Failure("the folder in the way was touched");
+              t.driver().waitForWindow({Play().now()}, "the start scene after the error");
+              const Frames shape = t.driver().frames();
+              t.driver().tap("space");
+              t.waitForFrame(climbFrames(shape.width(), shape.height(), shape.ignore()).frames,
+                             "a climb after the error", 10);
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
         {"close-landing-box",
          {"bare openbox wine",
           [](DrivenRun& t) {

@@ -84,15 +84,6 @@ void expectClass(WindowTest& t, Window w) {
     }
 }
 
-void expectDressed(WindowTest& t, Window w) {
-    expectPlacedWindow(t, w);
-    expectIcon(t, w);
-    expectClass(t, w);
-}
-
-namespace {
-
-// The box (its client area where it showed) sat over the middle of the game's window.
 void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
     const Rect c = t.desk.client(w);
     const int dx = (b.x + b.w / 2) - (c.x + c.w / 2);
@@ -103,6 +94,14 @@ void expectCentredOver(WindowTest& t, const Rect& b, Window w) {
                       " (off by " + std::to_string(dx) + ", " + std::to_string(dy) + ")");
     }
 }
+
+void expectDressed(WindowTest& t, Window w) {
+    expectPlacedWindow(t, w);
+    expectIcon(t, w);
+    expectClass(t, w);
+}
+
+namespace {
 
 // After a box the keyboard is the game window's again.
 void expectFocus(WindowTest& t, Window w) {
@@ -137,28 +136,6 @@ const Cases& cases() {
                   throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
                                 std::to_string(least) + " to " + std::to_string(most));
               }
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
-        {"export-error",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // A folder in the way: the error box over the window; the loop goes on.
-              const Window w = t.startPlaying();
-              fs::create_directory(t.symbolFile());
-              t.desk.tap("F3");
-              const Window box = t.waitForBox(kErrorBox, 10);
-              t.expectBox(box, texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)), true,
-                          "the error box");
-              const Rect placed = t.desk.client(box);
-              t.desk.tap("space");
-              t.desk.waitForGone(kErrorBox, 10, t.game.get());
-              if (!fs::is_directory(t.symbolFile()))
-                  throw Failure("the folder in the way was touched");
-              expectFocus(t, w);
-              t.desk.tap("space");
-              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
-              expectCentredOver(t, placed, w);
               t.close(w);
               t.expectExitZero(10);
           }}},

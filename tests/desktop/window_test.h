@@ -83,6 +83,8 @@ void expectDressed(WindowTest& t, Window w);
 // Where WF_WM_CLASS names the class a desktop entry expects of the game's
 // windows (StartupWMClass), both names of WM_CLASS are it.
 void expectClass(WindowTest& t, Window w);
+// The box whose client area is `b` sits over the middle of the window `w`.
+void expectCentredOver(WindowTest& t, const Rect& b, Window w);
 
 class WindowTest : public harness::DrivenRun {
   public:
@@ -99,12 +101,14 @@ class WindowTest : public harness::DrivenRun {
         explicit XDriver(WindowTest& t) : XTestKeys(t.desk), t_(t) {}
         Window main = 0;  // the game's window, once shown
 
-        // The box as the game draws it, of the class a desktop entry expects.
+        // The box as the game draws it, of the class a desktop entry expects,
+        // over the middle of the game's window (once there is one).
         void waitForBox(harness::GameBox box, double seconds) override {
             const Window w = t_.waitForBox(caption(box), seconds);
             t_.expectBox(w, harness::boxText(box), harness::errorIcon(box),
                          "the box '" + caption(box) + "'");
             expectClass(t_, w);
+            if (main != 0) expectCentredOver(t_, t_.desk.client(w), main);
         }
         void waitForBoxShown(harness::GameBox box, double seconds) override {
             t_.desk.waitForWindow(caption(box), seconds, t_.game.get());
