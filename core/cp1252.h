@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game's texts are Windows-1252 bytes; SDL_ttf draws UTF-8. The labels and
+// The game's texts are Windows-1252 bytes; the text layout reads UTF-8. The labels and
 // the message boxes convert a caption just before they lay it out.
 #include <string>
 #include <string_view>

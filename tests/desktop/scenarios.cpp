@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "../support/driver.h"
+#include "core/form.h"
 #include "core/keys.h"
+#include "game/game.h"
 
 namespace harness {
 
@@ -176,6 +178,87 @@ const Shared& sharedScenarios() {
                       throw Failure("the landing box showed");
               });
               t.waitForFrame(help.after, "the tree after the replay, one help counted", 30);
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"climb",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // The plane climbs straight up the runway, a pixel every tick of
+              // Timer1, as far as the moments of the looks tell.
+              t.startPlaying();
+              const Frames shape = t.driver().frames();
+              const Climb c = climbFrames(shape.width(), shape.height(), shape.ignore());
+              t.driver().tap("space");
+              const auto first = t.waitForFrame(c.frames, "the plane after the space bar", 10);
+              const int from = c.altitudes[first.frame];
+              const auto second = t.waitForFrame(c.frames, "the plane 28 pixels higher", 10,
+                                                 [&](std::size_t i) -> Seen {
+                                                     const int rise = c.altitudes[i] - from;
+                                                     if (rise >= 28) return fine();
+                                                     return "it rose " + std::to_string(rise);
+                                                 });
+              const int rise = c.altitudes[second.frame] - from;
+              const long long least = (second.from - first.to) / core::kTimer1Ms - 1;
+              const long long most = (second.to - first.from) / core::kTimer1Ms + 1;
+              if (rise < least || rise > most) {
+                  throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
+                                std::to_string(least) + " to " + std::to_string(most));
+              }
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+          }}},
+        {"close-off-track",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // The first error shows the star and pauses the game for 1.5 s.
+              // A close request inside the pause waits for its end.
+              t.startPlaying();
+              const Frames shape = t.driver().frames();
+              const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+              long long cleanFrom = nowMs();
+              t.driver().tap("Left");
+              waitFor(
+                  "the first error's star", 20,
+                  [&]() -> Seen {
+                      const long long at = nowMs();
+                      const auto i = pauses.find(t.driver().lookAtWindow());
+                      if (i && *i == 0) return fine();
+                      cleanFrom = at;  // the pause began after this look
+                      return i ? pauses.name(*i) : "no error yet";
+                  },
+                  t.game.get());
+              t.driver().closeWindow();
+              t.expectExitZero(10);
+              const long long took = nowMs() - cleanFrom;
+              if (took < game::kPauseMs)
+                  throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
+          }}},
+        {"box-space",
+         {"bare openbox wine weston",
+          [](DrivenRun& t) {
+              // Space held 1.2 s on the introduction box: the box closes when
+              // the key is let go, and the key's repeats while it is held are
+              // the box's, so the star still stands at the foot of the runway.
+              t.start();
+              t.driver().waitForBox(GameBox::Intro, t.firstWindowSeconds());
+              t.driver().press("space");
+              // Held well past the keyboard's repeat delay: the box stays all along.
+              holdFor("the box open while the space bar is held", 1.2, [&]() -> Seen {
+                  if (t.driver().boxShown(GameBox::Intro)) return fine();
+                  return "the box went";
+              });
+              t.driver().release("space");
+              t.driver().waitForBoxGone(GameBox::Intro);
+              t.driver().waitForWindow({Play().now()}, "the start scene");
+              // A repeat that reached the game would start the climb.
+              Frames start = t.driver().frames();
+              start.add("the start scene",
+                        Painter(start.width(), start.height()).paint(Play().now()));
+              holdFor("the start scene unchanged", 1, [&]() -> Seen {
+                  if (start.find(t.driver().lookAtWindow())) return fine();
+                  return "the window shows something else";
+              });
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},

@@ -113,32 +113,6 @@ const char* const kNoDisplay = "none timeout=60";
 
 const Cases& cases() {
     static const Cases all{
-        {"climb",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // The plane climbs straight up the runway, a pixel every tick of
-              // Timer1, as far as the moments of the looks tell.
-              const Window w = t.startPlaying();
-              const harness::Climb c = t.climb(w);
-              t.desk.tap("space");
-              const auto first = t.waitForFrame(w, c.frames, "the plane after the space bar", 10);
-              const int from = c.altitudes[first.frame];
-              const auto second = t.waitForFrame(w, c.frames, "the plane 28 pixels higher", 10,
-                                                 [&](std::size_t i) -> Seen {
-                                                     const int rise = c.altitudes[i] - from;
-                                                     if (rise >= 28) return harness::fine();
-                                                     return "it rose " + std::to_string(rise);
-                                                 });
-              const int rise = c.altitudes[second.frame] - from;
-              const long long least = (second.from - first.to) / core::kTimer1Ms - 1;
-              const long long most = (second.to - first.from) / core::kTimer1Ms + 1;
-              if (rise < least || rise > most) {
-                  throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
-                                std::to_string(least) + " to " + std::to_string(most));
-              }
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
         {"replay",
          {kXAndWine,
           [](WindowTest& t) {
@@ -217,61 +191,6 @@ const Cases& cases() {
               t.expectShows(w, flight.play->now(), "the tree with its baubles covered");
               expectFocus(t, w);
               expectCentredOver(t, placed, w);
-              t.close(w);
-              t.expectExitZero(10);
-          }}},
-        {"close-off-track",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // The first error shows the star and pauses the game for 1.5 s.
-              // A close request inside the pause waits for its end.
-              const Window w = t.startPlaying();
-              const auto flight = t.offTrack(w);
-              long long cleanFrom = harness::nowMs();
-              t.desk.tap("Left");
-              harness::waitFor(
-                  "the first error's star", 20,
-                  [&]() -> Seen {
-                      const long long at = harness::nowMs();
-                      const PixelBuffer look = t.desk.lookAt(w);
-                      const auto i = flight.pauses.find(look);
-                      if (i && *i == 0) return harness::fine();
-                      cleanFrom = at;  // the pause began after this look
-                      return i ? flight.pauses.name(*i) : "no error yet";
-                  },
-                  t.game.get());
-              t.close(w);
-              t.expectExitZero(10);
-              const long long took = harness::nowMs() - cleanFrom;
-              if (took < game::kPauseMs)
-                  throw Failure("the game ended " + std::to_string(took) + " ms into the pause");
-          }}},
-        {"box-space",
-         {kXAndWine,
-          [](WindowTest& t) {
-              // Space held 1.2 s on the introduction box: the box closes when
-              // the key is let go, and the key's repeats while it is held are
-              // the box's, so the star still stands at the foot of the runway.
-              t.start();
-              const Window box = t.waitForIntro();
-              t.desk.pointerOver(box);
-              t.desk.press("space");
-              // Held well past the keyboard's repeat delay: the box stays all along.
-              harness::holdFor("the box open while the space bar is held", 1.2, [&]() -> Seen {
-                  if (t.desk.find(kBox)) return harness::fine();
-                  return "the box went";
-              });
-              t.desk.release("space");
-              t.desk.waitForGone(kBox, 10, t.game.get());
-              const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-              t.expectShows(w, WindowTest::startScene(), "the start scene");
-              const PixelBuffer start = t.draw(w, WindowTest::startScene());
-              // A repeat that reached the game would start the climb.
-              harness::holdFor("the start scene unchanged", 1, [&]() -> Seen {
-                  const harness::Difference d = harness::differ(t.desk.lookAt(w), start);
-                  if (d.pixels == 0) return harness::fine();
-                  return d.describe();
-              });
               t.close(w);
               t.expectExitZero(10);
           }}},

@@ -72,22 +72,25 @@ void DrivenRun::expectHelpAfterBox(const Help& help) {
     expectExitZero(10);
 }
 
-std::size_t DrivenRun::waitForFrame(const Frames& frames, const std::string& what, double seconds,
-                                    const std::function<Seen(std::size_t)>& wanted,
-                                    const std::function<void()>& besides) {
+DrivenRun::Look DrivenRun::waitForFrame(const Frames& frames, const std::string& what,
+                                        double seconds,
+                                        const std::function<Seen(std::size_t)>& wanted,
+                                        const std::function<void()>& besides) {
     if (frames.size() == 0) throw Failure("no frames to wait for " + what);
     draw::PixelBuffer last;
-    std::size_t found = 0;
+    Look found{};
     try {
         waitFor(
             what, seconds,
             [&]() -> Seen {
                 if (besides) besides();
                 if (const Seen unsettled = driver().windowSettled()) return unsettled;
+                const long long from = nowMs();
                 last = driver().lookAtWindow();
+                const long long to = nowMs();
                 const std::optional<std::size_t> i = frames.find(last);
                 if (!i) return "none of the " + std::to_string(frames.size()) + " frames";
-                found = *i;
+                found = {*i, from, to};
                 return wanted ? wanted(*i) : fine();
             },
             game.get());

@@ -122,10 +122,16 @@ class DrivenRun : public GameRun {
     // it. Then the window is closed.
     void expectHelpAfterBox(const Help& help);
     // Waits until the window shows one of `frames` that `wanted` accepts,
-    // running `besides` before each look; returns its index.
-    std::size_t waitForFrame(const Frames& frames, const std::string& what, double seconds,
-                             const std::function<Seen(std::size_t)>& wanted = nullptr,
-                             const std::function<void()>& besides = nullptr);
+    // running `besides` before each look; returns its index and the moments
+    // (nowMs) just before and just after the look that saw it.
+    struct Look {
+        std::size_t frame;
+        long long from;
+        long long to;
+    };
+    Look waitForFrame(const Frames& frames, const std::string& what, double seconds,
+                      const std::function<Seen(std::size_t)>& wanted = nullptr,
+                      const std::function<void()>& besides = nullptr);
 };
 
 using Shared = Scenarios<DrivenRun>;
