@@ -146,35 +146,31 @@ class Model {
     std::map<unsigned, std::uint16_t> keyOf_;
 };
 
-// The record grew while the window was looked at: more keys to show.
+// Thrown when the record grows while the window is looked at.
 struct RecordGrew {};
 
 // The window shows what the game headless shows after the keys delivered,
 // as many as the record holds by then (a window system's record may lag
 // behind the keys).
 void expectPlayed(DrivenRun& t, const Model& model, KeyRecord& delivered, const std::string& what) {
-    // At the window's size of the moment: a window being placed (Wine's
-    // fits its client area into its frame) may still change it.
-    for (Frames shape = t.driver().frames();;) {
+    for (;;) {
         const std::vector<KeyRecord::Key> keys = delivered.keys();
-        Frames expected = shape;
-        Painter painter(expected.width(), expected.height());
-        for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
-            expected.add("the game of second " + std::to_string(seed) + " after " +
-                             std::to_string(keys.size()) + " key events",
-                         painter.paint(model.play(seed, keys)->now()));
-        }
         try {
-            t.waitForFrame(expected, what, 10, nullptr, [&] {
-                if (delivered.keys().size() != keys.size()) throw RecordGrew{};
-            });
+            t.waitForScreens(
+                what, 10,
+                [&](Frames& expected, Painter& painter) {
+                    for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+                        expected.add("the game of second " + std::to_string(seed) + " after " +
+                                         std::to_string(keys.size()) + " key events",
+                                     painter.paint(model.play(seed, keys)->now()));
+                    }
+                },
+                [&] {
+                    if (delivered.keys().size() != keys.size()) throw RecordGrew{};
+                });
             return;
         } catch (const RecordGrew&) {
-            continue;
-        } catch (const Failure&) {
-            const Frames now = t.driver().frames();
-            if (now.width() == shape.width() && now.height() == shape.height()) throw;
-            shape = now;
+            // The record grew while the window was looked at: more keys to show.
         }
     }
 }

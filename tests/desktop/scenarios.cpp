@@ -29,12 +29,27 @@ core::Components landed() {
     return flight.now();
 }
 
+// The frames of the game's window with `screen` as the only one.
+Frames only(DrivenRun& t, const std::string& name, const core::Components& screen) {
+    Frames frames = t.driver().frames();
+    frames.add(name, Painter(frames.width(), frames.height()).paint(screen));
+    return frames;
+}
+
+// The game's window keeps showing `screen` for `seconds`.
+void expectStays(DrivenRun& t, const std::string& what, const core::Components& screen,
+                 double seconds) {
+    const Frames frames = only(t, what, screen);
+    holdFor(what, seconds, [&]() -> Seen {
+        if (frames.find(t.driver().lookAtWindow())) return fine();
+        return "the window shows something else";
+    });
+}
+
 // The game's window shows the tree with its baubles covered within
 // `seconds`, and the landing box never shows meanwhile (where `noBox`).
 void expectTree(DrivenRun& t, const std::string& what, double seconds, bool noBox) {
-    Frames tree = t.driver().frames();
-    tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
-    t.waitForFrame(tree, what, seconds, nullptr, [&] {
+    t.waitForFrame(only(t, "the tree", landed()), what, seconds, nullptr, [&] {
         if (noBox && t.driver().boxShown(GameBox::Landing)) throw Failure("the landing box showed");
     });
 }
@@ -252,13 +267,7 @@ const Shared& sharedScenarios() {
               t.driver().waitForBoxGone(GameBox::Intro);
               t.driver().waitForWindow({Play().now()}, "the start scene");
               // A repeat that reached the game would start the climb.
-              Frames start = t.driver().frames();
-              start.add("the start scene",
-                        Painter(start.width(), start.height()).paint(Play().now()));
-              holdFor("the start scene unchanged", 1, [&]() -> Seen {
-                  if (start.find(t.driver().lookAtWindow())) return fine();
-                  return "the window shows something else";
-              });
+              expectStays(t, "the start scene unchanged", Play().now(), 1);
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},
@@ -443,8 +452,7 @@ const Shared& sharedScenarios() {
               }
               for (const std::string& k : keys)
                   play.press(static_cast<std::uint16_t>(std::toupper(k[0])));
-              Frames won = shape;
-              won.add("the won game", painter.paint(play.now()));
+              const Frames won = only(t, "the won game", play.now());
 
               const long long replayFrom = nowMs();
               t.driver().tap("F2");
@@ -491,12 +499,7 @@ const Shared& sharedScenarios() {
               t.driver().waitForBoxGone(GameBox::Landing);
               t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
               // A help would show its first pair at once.
-              Frames tree = t.driver().frames();
-              tree.add("the tree", Painter(tree.width(), tree.height()).paint(landed()));
-              holdFor("the tree without a help replay", 2, [&]() -> Seen {
-                  if (tree.find(t.driver().lookAtWindow())) return fine();
-                  return "the window shows something else";
-              });
+              expectStays(t, "the tree without a help replay", landed(), 2);
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},
@@ -521,11 +524,7 @@ const Shared& sharedScenarios() {
               t.driver().waitForBoxGone(GameBox::Landing);
               t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
               t.driver().release("Shift_L");
-              t.driver().tap("F2");
-              t.waitForFrame(help.replay, "the help replay after the landing box", 10);
-              t.waitForFrame(help.after, "the tree after the replay, one help counted", 40);
-              t.driver().closeWindow();
-              t.expectExitZero(10);
+              t.expectHelpAfterBox(help);
           }}},
     };
     return all;

@@ -57,27 +57,19 @@ int numberFrom(const char* name, int fallback) {
     return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
-// A message box as the game shows it: its text, and whether it is the error box.
-struct Box {
-    std::string_view what;
-    std::string text;
-    bool error = false;
-};
-const Box kIntroBox{"the introduction box", std::string(texts::kIntroduction), false};
-const Box kLandingBox{"the landing box", std::string(texts::kLanding), false};
-const Box kErrorBox{"the error box", texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile)),
-                    true};
+using harness::GameBox;
 
-const Box& boxOf(harness::GameBox box) {
+// What a failure calls each box.
+std::string boxName(GameBox box) {
     switch (box) {
-        case harness::GameBox::Intro:
-            return kIntroBox;
-        case harness::GameBox::Landing:
-            return kLandingBox;
-        case harness::GameBox::Error:
+        case GameBox::Intro:
+            return "the introduction box";
+        case GameBox::Landing:
+            return "the landing box";
+        case GameBox::Error:
             break;
     }
-    return kErrorBox;
+    return "the error box";
 }
 
 class WaylandTest : public harness::DrivenRun {
@@ -95,27 +87,23 @@ class WaylandTest : public harness::DrivenRun {
       public:
         explicit WestonDriver(WaylandTest& t) : XTestKeys(t.desk), t_(t) {}
 
-        void waitForBox(harness::GameBox box, double seconds) override {
-            t_.waitForBox(boxOf(box), seconds);
-        }
+        void waitForBox(GameBox box, double seconds) override { t_.waitForBox(box, seconds); }
         // Weston's look at a box or window tells nothing of the keyboard.
-        void waitForBoxShown(harness::GameBox box, double seconds) override {
-            t_.waitForBox(boxOf(box), seconds);
-        }
+        void waitForBoxShown(GameBox box, double seconds) override { t_.waitForBox(box, seconds); }
         void waitForWindowShown() override { t_.waitForScene(Play().now(), "the start scene"); }
-        void waitForBoxPressed(harness::GameBox box, double seconds) override {
-            t_.waitForBox(boxOf(box), seconds, true);
+        void waitForBoxPressed(GameBox box, double seconds) override {
+            t_.waitForBox(box, seconds, true);
         }
-        void waitForBoxGone(harness::GameBox box) override { t_.waitForBoxGone(boxOf(box)); }
-        void clickOk(harness::GameBox box) override {
-            const Rect face = t_.waitForBox(boxOf(box), 10);
-            const Rect button = t_.boxPicture(boxOf(box)).button;
+        void waitForBoxGone(GameBox box) override { t_.waitForBoxGone(box); }
+        void clickOk(GameBox box) override {
+            const Rect face = t_.waitForBox(box, 10);
+            const Rect button = t_.boxPicture(box).button;
             t_.weston.clickAt(face.x + (button.x + button.w / 2) * t_.scale,
                               face.y + (button.y + button.h / 2) * t_.scale);
         }
         // The close button that libdecor draws at the right end of its title bar.
-        void clickClose(harness::GameBox box) override {
-            t_.weston.clickCloseButton(t_.waitForBox(boxOf(box), 10));
+        void clickClose(GameBox box) override {
+            t_.weston.clickCloseButton(t_.waitForBox(box, 10));
         }
         bool windowShown() override {
             if (!t_.client.empty()) return true;
@@ -123,10 +111,10 @@ class WaylandTest : public harness::DrivenRun {
                 .has_value();
         }
         // With its OK button up or down.
-        bool boxShown(harness::GameBox box) override {
+        bool boxShown(GameBox box) override {
             const PixelBuffer seen = t_.weston.look();
             for (const bool pressed : {false, true}) {
-                if (t_.weston.find(t_.boxPicture(boxOf(box), pressed).face, seen)) return true;
+                if (t_.weston.find(t_.boxPicture(box, pressed).face, seen)) return true;
             }
             return false;
         }
@@ -228,24 +216,24 @@ class WaylandTest : public harness::DrivenRun {
     };
     std::unique_ptr<harness::KeyRecord> startRecordingKeys() override {
         start({"WAYLAND_DEBUG=client", "SDL_EVENT_LOGGING=1"});
-        waitForBox(kIntroBox, 10);
+        waitForBox(GameBox::Intro, 10);
         return std::make_unique<WestonKeys>(*this);
     }
 
     // Waits for `box` to show, its face exactly as the game draws it for
     // Weston's output; returns where its face is.
-    Rect waitForBox(const Box& box, double seconds, bool pressed = false) {
+    Rect waitForBox(GameBox box, double seconds, bool pressed = false) {
         const harness::BoxPicture picture = boxPicture(box, pressed);
         Rect face;
-        expectFound(box.what, seconds, {picture.face}, face);
+        expectFound(boxName(box), seconds, {picture.face}, face);
         return face;
     }
     // Waits until the box shows nowhere, its OK button up or down.
-    void waitForBoxGone(const Box& box) {
+    void waitForBoxGone(GameBox box) {
         const PixelBuffer up = boxPicture(box).face;
         const PixelBuffer down = boxPicture(box, true).face;
         harness::waitFor(
-            std::string(box.what) + " gone", 10,
+            boxName(box) + " gone", 10,
             [&]() -> Seen {
                 const PixelBuffer seen = weston.look();
                 for (const PixelBuffer* face : {&up, &down}) {
@@ -283,8 +271,9 @@ class WaylandTest : public harness::DrivenRun {
     static constexpr int kWidth = core::Form::kWidth;
     static constexpr int kHeight = core::Form::kHeight;
 
-    harness::BoxPicture boxPicture(const Box& box, bool pressed = false) const {
-        return harness::boxPicture(box.text, box.error, weston.logicalWidth(), pressed);
+    harness::BoxPicture boxPicture(GameBox box, bool pressed = false) const {
+        return harness::boxPicture(harness::boxText(box), harness::errorIcon(box),
+                                   weston.logicalWidth(), pressed);
     }
 
   private:
@@ -332,7 +321,7 @@ harness::Scenarios<WaylandTest> cases() {
           [](WaylandTest& t) {
               // The introduction shows before the window, and Enter closes it.
               t.start();
-              t.waitForBox(kIntroBox, 10);
+              t.waitForBox(GameBox::Intro, 10);
               const PixelBuffer start =
                   harness::Painter(WaylandTest::kWidth, WaylandTest::kHeight).paint(Play().now());
               harness::holdFor("no game window while the introduction is open", 0.3, [&]() -> Seen {
@@ -342,7 +331,7 @@ harness::Scenarios<WaylandTest> cases() {
                   return "the start scene shows";
               });
               t.desk.tap("Return");
-              t.waitForBoxGone(kIntroBox);
+              t.waitForBoxGone(GameBox::Intro);
               t.waitForScene(Play().now(), "the start scene");
               // F3 writes the symbols of the deal: the deal of the second the
               // game started in.
@@ -366,9 +355,9 @@ harness::Scenarios<WaylandTest> cases() {
               // Left: off the track, fifteen errors, then the landing box;
               // Enter closes it and the tree shows.
               t.desk.tap("Left");
-              t.waitForBox(kLandingBox, 45);
+              t.waitForBox(GameBox::Landing, 45);
               t.desk.tap("Return");
-              t.waitForBoxGone(kLandingBox);
+              t.waitForBoxGone(GameBox::Landing);
               Play landed;
               landed.press(vk::Left, 60000);
               t.waitForScene(landed.now(), "the tree with its baubles covered");

@@ -153,22 +153,10 @@ class WindowTest : public harness::DrivenRun {
                 if (first) expectDressed(t_, main);
                 return;
             }
-            // At the window's size of the moment: Wine's window may still be
-            // fitting its client area into its frame.
-            for (Frames shape = frames();;) {
-                Frames any = shape;
-                harness::Painter painter(any.width(), any.height());
+            t_.waitForScreens(what, 10, [&](Frames& any, harness::Painter& painter) {
                 for (const core::Components& screen : screens) any.add(what, painter.paint(screen));
-                try {
-                    t_.waitForFrame(main, any, what, 10);
-                    if (first) expectDressed(t_, main);
-                    return;
-                } catch (const Failure&) {
-                    const Frames now = frames();
-                    if (now.width() == shape.width() && now.height() == shape.height()) throw;
-                    shape = now;
-                }
-            }
+            });
+            if (first) expectDressed(t_, main);
         }
         Frames frames() override {
             const Rect area = t_.desk.client(main);

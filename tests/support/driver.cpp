@@ -102,4 +102,22 @@ DrivenRun::Look DrivenRun::waitForFrame(const Frames& frames, const std::string&
     return found;
 }
 
+void DrivenRun::waitForScreens(const std::string& what, double seconds,
+                               const std::function<void(Frames&, Painter&)>& fill,
+                               const std::function<void()>& besides) {
+    for (Frames shape = driver().frames();;) {
+        Frames expected = shape;
+        Painter painter(shape.width(), shape.height());
+        fill(expected, painter);
+        try {
+            waitForFrame(expected, what, seconds, nullptr, besides);
+            return;
+        } catch (const Failure&) {
+            const Frames now = driver().frames();
+            if (now.width() == shape.width() && now.height() == shape.height()) throw;
+            shape = now;
+        }
+    }
+}
+
 }  // namespace harness

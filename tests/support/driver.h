@@ -132,6 +132,13 @@ class DrivenRun : public GameRun {
     Look waitForFrame(const Frames& frames, const std::string& what, double seconds,
                       const std::function<Seen(std::size_t)>& wanted = nullptr,
                       const std::function<void()>& besides = nullptr);
+    // Waits until the window shows one of the frames `fill` adds, painted at
+    // the window's size of the moment: where a window being placed changes
+    // its size (Wine's fits its client area into its frame), they are
+    // painted again at the new one.
+    void waitForScreens(const std::string& what, double seconds,
+                        const std::function<void(Frames&, Painter&)>& fill,
+                        const std::function<void()>& besides = nullptr);
 };
 
 using Shared = Scenarios<DrivenRun>;
