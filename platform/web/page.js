@@ -18,9 +18,11 @@
     var wake = null;
     // What the game is doing, for the page's tests.
     // `keys` counts the key presses the game took, `keySet` names the
-    // on-screen keys the scene needs, `touch` says whether they show.
+    // on-screen keys the scene needs, `touch` says whether they show;
+    // `error` is what the page said when the game stopped.
     var status = {box: null, boxes: 0, firstBoxDrawnAt: null, pauses: 0, pausing: false,
-                  downloads: 0, keys: 0, keySet: 'flight', touch: false};
+                  downloads: 0, keys: 0, keySet: 'flight', touch: false, error: null,
+                  pauseBeganAt: null};
 
     // The browser keeps these keys and every shortcut with Ctrl, Alt or Meta:
     // reload, full screen and the developer tools. Every other key belongs to
@@ -450,6 +452,7 @@
                 case NOTE.PauseBegan:
                     status.pauses++;
                     status.pausing = true;
+                    status.pauseBeganAt = performance.now();
                     break;
                 case NOTE.PauseEnded:
                     status.pausing = false;
@@ -467,6 +470,7 @@
         },
 
         pageError: function (message) {
+            status.error = message;
             var p = document.getElementById('hinweis');
             p.textContent = message;
             p.className = 'fehler';

@@ -95,9 +95,17 @@ export function status(page) {
 
 // Waits until the page's status satisfies `condition`, a function's source
 // over `s` (the status), e.g. "s.box === 'Anflug'".
+// On a time-out, the error says what the status was then.
 export async function until(page, condition, timeout = 30000) {
-    await page.waitForFunction(`window.Module && Module.wf && ((s) => ${condition})(Module.wf.status)`,
-                               {timeout, polling: 20});
+    try {
+        await page.waitForFunction(`window.Module && Module.wf && ((s) => ${condition})(Module.wf.status)`,
+                                   {timeout, polling: 20});
+    } catch (error) {
+        const now = await page.evaluate(() => [Module.wf.status, performance.now()])
+            .catch(() => 'unknown');
+        error.message += `; the status then, and the page's clock: ${JSON.stringify(now)}`;
+        throw error;
+    }
 }
 
 // Two animation frames: what the game put on the canvas is on the screen.

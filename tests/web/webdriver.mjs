@@ -139,14 +139,38 @@ class Page {
     // (the browser's own bars take the rest), at the top left of the screen,
     // where all of it shows (a screenshot takes only what shows).
     async setViewport({width, height}) {
-        let rect = {x: 0, y: 0, width, height};
+        let rect = {x: 0, y: 0, width, height}, w = 0, h = 0;
         for (let i = 0; i < 3; ++i) {
+            const before = await this.viewport();
             await this.session.send('POST', '/window/rect', rect);
-            const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
+            [w, h] = await this.settledViewport(before, [width, height]);
             if (w === width && h === height) return;
             rect = {...rect, width: rect.width + width - w, height: rect.height + height - h};
         }
-        throw new Error(`webdriver: no viewport of ${width}x${height}`);
+        throw new Error(`webdriver: no viewport of ${width}x${height} (the last: ${w}x${h})`);
+    }
+
+    viewport() {
+        return this.evaluate(() => [innerWidth, innerHeight]);
+    }
+
+    // The page's size once the window manager has carried out a resize: the
+    // size `wanted`, or another that differs from `before` and stays for a
+    // while (the window's frame takes its part), or, after 3 s, whatever
+    // the page has.
+    async settledViewport(before, wanted) {
+        const same = (a, b) => a[0] === b[0] && a[1] === b[1];
+        const end = Date.now() + 3000;
+        let last = await this.viewport(), since = Date.now();
+        for (;;) {
+            if (same(last, wanted)) return last;
+            if (!same(last, before) && Date.now() - since >= 300) return last;
+            if (Date.now() > end) return last;
+            await sleep(50);
+            const now = await this.viewport();
+            if (!same(now, last)) since = Date.now();
+            last = now;
+        }
     }
 
     // The browser's first window is left blank for the next page; any other is closed.
