@@ -361,7 +361,12 @@ async function aWholeGame(browser, url, downloads) {
     const symbols = deal.toString('latin1').split('\r\n').slice(0, 32);
 
     // The pairs typed from it; the last one during the pause of the help replay.
+    // (F3 and Escape have reached the game by now: the download came after them.)
+    const keysBefore = (await status(page)).keys;
     for (let m = 0; m < 15; ++m) await keys(page, [keyFor(symbols[2 * m]), keyFor(symbols[2 * m + 1])]);
+    await until(page, `s.keys >= ${keysBefore + 30}`, 10000).catch(() => {});
+    const taken = (await status(page)).keys - keysBefore;
+    check(taken === 30, `fifteen pairs typed: each of their 30 keys reaches the game once (${taken})`);
     const pausesBefore = (await status(page)).pauses;
     await page.keyboard.press('F2');
     await until(page, `s.pausing && s.pauses > ${pausesBefore}`);
