@@ -258,7 +258,11 @@ Window Desktop::waitForWindow(std::string_view caption, double seconds, Process*
         [&]() -> Seen {
             window = find(caption);
             if (window) return fine();
-            return "no such window";
+            std::string others;
+            for (const std::string& name : shown())
+                others += (others.empty() ? "'" : ", '") + name + "'";
+            return "no such window; the windows shown: " + (others.empty() ? "none" : others) +
+                   (lastPress_.empty() ? "" : "; " + lastPress_);
         },
         game);
     return *window;
@@ -352,6 +356,7 @@ KeyCode Desktop::keycode(std::string_view key) {
 void Desktop::press(std::string_view key) {
     XTestFakeKeyEvent(display_, keycode(key), True, CurrentTime);
     sync();
+    lastPress_ = std::string(key) + " pressed with the keyboard on " + keyboardOwner();
 }
 
 void Desktop::release(std::string_view key) {
@@ -364,6 +369,7 @@ void Desktop::tap(std::string_view key) {
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     sync();
+    lastPress_ = std::string(key) + " typed with the keyboard on " + keyboardOwner();
 }
 
 void Desktop::type(const std::vector<std::string>& keys) {
@@ -437,6 +443,17 @@ Window Desktop::namedUnderPointer() {
     for (const Window w : underPointer(DefaultRootWindow(display_)))
         if (!nameOf(w).empty()) named = w;
     return named;
+}
+
+std::string Desktop::keyboardOwner() {
+    if (keyboardFollowsPointer()) {
+        const Window under = namedUnderPointer();
+        return under != 0 ? "'" + nameOf(under) + "' (under the pointer)" : "no window";
+    }
+    const Window owner = focus();
+    if (owner == 0) return "no window";
+    const std::string name = nameOf(owner);
+    return name.empty() ? "an unnamed window" : "'" + name + "'";
 }
 
 Window Desktop::focus() {

@@ -155,6 +155,9 @@ class Desktop {
     void release(std::string_view key);
     void tap(std::string_view key);
     void type(const std::vector<std::string>& keys);
+    // Where the keyboard was just after the last press() or tap(), for
+    // messages: "Return pressed with the keyboard on 'Anflug'".
+    const std::string& lastPress() const { return lastPress_; }
     // The key that types `key` (a keysym name).
     KeyCode keycode(std::string_view key);
 
@@ -197,12 +200,15 @@ class Desktop {
     void findIn(Window parent, const std::function<bool(const std::string&)>& wanted,
                 std::optional<Window>& found);
     bool viewable(Window window);
+    // The window that has the keyboard now, for messages.
+    std::string keyboardOwner();
     // `top` and its descendants under the pointer, the deepest last.
     std::vector<Window> underPointer(Window top);
     void sync();
 
     ::Display* display_ = nullptr;
     std::map<Window, std::string> names_;  // of the windows found, for messages
+    std::string lastPress_;
 };
 
 }  // namespace harness
