@@ -22,7 +22,7 @@
     // `error` is what the page said when the game stopped.
     var status = {box: null, boxes: 0, firstBoxDrawnAt: null, pauses: 0, pausing: false,
                   downloads: 0, keys: 0, keySet: 'flight', touch: false, error: null,
-                  pauseBeganAt: null};
+                  pauseBeganAt: null, typed: []};
 
     // The browser keeps these keys and every shortcut with Ctrl, Alt or Meta:
     // reload, full screen and the developer tools. Every other key belongs to
@@ -36,6 +36,10 @@
     }
 
     function onKey(e) {
+        // The last keys the page saw, for the tests' messages: "KeyA/a",
+        // "^KeyA/a" when let go, with "*" when repeated.
+        status.typed.push((e.type === 'keyup' ? '^' : '') + e.code + '/' + e.key + (e.repeat ? '*' : ''));
+        if (status.typed.length > 100) status.typed.shift();
         if (!e.ctrlKey && !e.altKey && !e.metaKey && !browserKeys[e.code]) e.preventDefault();
         queue([e.type === 'keyup' ? EVENT.KeyUp : e.repeat ? EVENT.KeyRepeat : EVENT.KeyDown,
                e.code || '', e.key || '']);

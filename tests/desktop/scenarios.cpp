@@ -199,8 +199,11 @@ const Shared& sharedScenarios() {
         {"climb",
          {"bare openbox wine weston",
           [](DrivenRun& t) {
-              // The plane climbs straight up the runway, a pixel every tick of
-              // Timer1, as far as the moments of the looks tell.
+              // The plane climbs straight up the runway, a pixel a tick of
+              // Timer1, and never faster than the ticks the time between the
+              // looks holds: ticks it missed are not made up. (A busy machine
+              // may hold the game back, so how slow it may be is no test
+              // here; the pace on the game's own clock is a unit test's.)
               t.startPlaying();
               const Frames shape = t.driver().frames();
               const Climb c = climbFrames(shape.width(), shape.height(), shape.ignore());
@@ -214,11 +217,11 @@ const Shared& sharedScenarios() {
                                                      return "it rose " + std::to_string(rise);
                                                  });
               const int rise = c.altitudes[second.frame] - from;
-              const long long least = (second.from - first.to) / core::kTimer1Ms - 1;
               const long long most = (second.to - first.from) / core::kTimer1Ms + 1;
-              if (rise < least || rise > most) {
-                  throw Failure("the plane rose " + std::to_string(rise) + " pixels, expected " +
-                                std::to_string(least) + " to " + std::to_string(most));
+              if (rise > most) {
+                  throw Failure("the plane rose " + std::to_string(rise) +
+                                " pixels, more than the " + std::to_string(most) +
+                                " ticks of the time between the looks");
               }
               t.driver().closeWindow();
               t.expectExitZero(10);

@@ -60,8 +60,12 @@ const can = {
 };
 
 // A new page of the standard size (800 x 600), or as `viewport` says.
+// The page a scenario opened last: after an error, whether WebKit still has it.
+let lastPage = null;
+
 async function openPage(browser, viewport = {width: 800, height: 600}) {
     const page = await browser.newPage();
+    lastPage = page;
     await page.setViewport(viewport);
     return page;
 }
@@ -838,13 +842,22 @@ const scenarios = engine === 'phone' ? [
 ];
 // WebKitGTK's web process now and then ends on an assertion of its own (a
 // trap in libwebkit2gtk, seen with 2.50 at different points of a game, under
-// load); its driver then answers "Could not parse script result" and has no
-// session left. That is the browser's fault, not the page's: the scenario
-// runs once more, whole, in a new browser, and the output says so. A second
-// crash, or any other error, fails it.
-function webProcessEnded(error) {
-    return engine === 'webkit' &&
-        /Could not parse script result|page crash or hang|invalid session id/.test(error.message);
+// load). Its driver then answers "Could not parse script result", or an
+// input action it was carrying out ends in "unknown error", or the page
+// answers without the game it had loaded (a new, blank process took it
+// over), or the session is gone. That is the browser's fault, not the
+// page's: the scenario runs once more, whole, in a new browser, and the
+// output says so. A second crash, or any other error, fails it.
+const webKitLost = /Could not parse script result|page crash or hang|invalid session id/;
+async function webProcessEnded(error) {
+    if (engine !== 'webkit') return false;
+    if (webKitLost.test(error.message)) return true;
+    if (!lastPage) return false;
+    try {
+        return !(await lastPage.evaluate(() => typeof Module !== 'undefined' && !!Module.wf));
+    } catch (again) {
+        return webKitLost.test(again.message) || /unknown error/.test(again.message);
+    }
 }
 
 try {
@@ -854,7 +867,7 @@ try {
         try {
             await run();
         } catch (error) {
-            if (webProcessEnded(error)) {
+            if (await webProcessEnded(error)) {
                 console.log(`# WebKit's web process ended (${error.message}): "${name}" runs again in a new browser`);
                 await browser.close().catch(() => {});
                 browser = await launchEngine(engine, downloadRoot);
