@@ -155,9 +155,6 @@ class Desktop {
     void release(std::string_view key);
     void tap(std::string_view key);
     void type(const std::vector<std::string>& keys);
-    // Where the keyboard was just after the last press() or tap(), for
-    // messages: "Return pressed with the keyboard on 'Anflug'".
-    const std::string& lastPress() const { return lastPress_; }
     // The key that types `key` (a keysym name).
     KeyCode keycode(std::string_view key);
 
@@ -208,6 +205,8 @@ class Desktop {
 
     ::Display* display_ = nullptr;
     std::map<Window, std::string> names_;  // of the windows found, for messages
+    // Where the keyboard was just after the last press() or tap(), for
+    // messages: "Return pressed with the keyboard on 'Anflug'".
     std::string lastPress_;
 };
 

@@ -59,10 +59,10 @@ const can = {
     touch: engine !== 'webkit',           // touch the page (WebKit's touches come as a mouse's)
 };
 
-// A new page of the standard size (800 x 600), or as `viewport` says.
 // The page a scenario opened last: after an error, whether WebKit still has it.
 let lastPage = null;
 
+// A new page of the standard size (800 x 600), or as `viewport` says.
 async function openPage(browser, viewport = {width: 800, height: 600}) {
     const page = await browser.newPage();
     lastPage = page;
