@@ -6,7 +6,9 @@
 # Usage: scripts/with-xvfb.sh COMMAND [ARGS...]
 # WF_XVFB_SCREEN sets the screen (default 1024x768x24). WF_WINDOW_MANAGER=openbox
 # runs Debian's openbox on it, with its default settings, as a desktop has a
-# window manager; bare (the default) runs none.
+# window manager; bare (the default) runs none. WF_KEYBOARD_LAYOUT (and
+# WF_KEYBOARD_OPTIONS) set the server's keyboard layout (and its options) with
+# setxkbmap, as a player sets theirs: "de", "compose:menu".
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
@@ -58,6 +60,12 @@ if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
     echo "$0: Xvfb on $DISPLAY does not answer:" >&2
     cat "$dir/log" >&2
     exit 2
+fi
+
+if [ -n "${WF_KEYBOARD_LAYOUT:-}" ]; then
+    command -v setxkbmap >/dev/null ||
+        { echo "$0: setxkbmap is not installed (scripts/install-deps.sh test)" >&2; exit 2; }
+    setxkbmap -layout "$WF_KEYBOARD_LAYOUT" ${WF_KEYBOARD_OPTIONS:+-option "$WF_KEYBOARD_OPTIONS"}
 fi
 
 case ${WF_WINDOW_MANAGER:-bare} in

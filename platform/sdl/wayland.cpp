@@ -75,6 +75,7 @@ void releaseShellRole(SDL_Window*) {}
 class Wayland final : public WindowSystem {
   public:
     std::string_view driver() const override { return "wayland"; }
+    void prepare() const override { composeNothing(); }
     // From the game's window on, in it and in the boxes. It asks the
     // compositor, which may not answer: the caller's time limit is on.
     void windowMade(SDL_Window* window) const override { watchHeldKeys(window); }

@@ -114,7 +114,10 @@ bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code) {
 class X11 final : public WindowSystem {
   public:
     std::string_view driver() const override { return "x11"; }
-    void prepare() const override { tolerateLateWakeups(); }
+    void prepare() const override {
+        tolerateLateWakeups();
+        composeNothing();
+    }
     void markAsDialog(SDL_Window* box, SDL_Window*) const override { makeDialog(box); }
     int connection(SDL_Window* window) const override { return x11Connection(window); }
     bool tellsKeys() const override { return true; }

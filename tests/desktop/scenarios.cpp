@@ -174,6 +174,53 @@ void enterHeld(DrivenRun& t, EnterOn on) {
     t.expectExitZero(10);
 }
 
+// Keys typed on the German layout, a stroke at a time: a key alone, or a
+// key typed while `held` is down (AltGr). `codes` are the key presses the
+// game gets of the stroke, one each, as Windows sends them; a window system
+// that sends fewer (AltGr is one key on X11 and Wayland) names its own.
+struct LayoutStroke {
+    std::vector<std::string> keys;
+    std::vector<std::uint16_t> codes;
+    std::string held;
+};
+
+// The tree after the landing and then every stroke typed, one screen at a
+// time: each stroke's presses counted in the two-key entry, whose labels and
+// baubles show the count, so that a key lost or doubled shows in the window.
+void typedOnLayout(DrivenRun& t, const std::vector<LayoutStroke>& strokes) {
+    t.startPlaying();
+    t.driver().tap("Left");
+    t.driver().waitForBox(GameBox::Landing, 45);
+    t.driver().tap("Return");
+    t.driver().waitForBoxGone(GameBox::Landing);
+    t.driver().waitForWindow({landed()}, "the tree with its baubles covered");
+    std::vector<std::uint16_t> sent;
+    std::string typed;
+    for (const LayoutStroke& stroke : strokes) {
+        if (!stroke.held.empty()) t.driver().press(stroke.held);
+        t.driver().type(stroke.keys);
+        if (!stroke.held.empty()) t.driver().release(stroke.held);
+        sent.insert(sent.end(), stroke.codes.begin(), stroke.codes.end());
+        typed += (typed.empty() ? "" : ", ") +
+                 (stroke.held.empty() ? std::string() : stroke.held + "+");
+        for (const std::string& k : stroke.keys) typed += k + " ";
+        t.waitForScreens("the tree after " + typed + "(" + std::to_string(sent.size()) +
+                             " key presses)",
+                         5, [&](Frames& expected, Painter& painter) {
+                             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1;
+                                  ++seed) {
+                                 Play play(seed);
+                                 play.press(core::vk::Left, 60000);
+                                 for (const std::uint16_t key : sent) play.press(key);
+                                 expected.add("the deal of second " + std::to_string(seed),
+                                              painter.paint(play.now()));
+                             }
+                         });
+    }
+    t.driver().closeWindow();
+    t.expectExitZero(10);
+}
+
 }  // namespace
 
 const Shared& sharedScenarios() {
@@ -195,6 +242,24 @@ const Shared& sharedScenarios() {
               t.waitForFrame(help.after, "the tree after the replay, one help counted", 30);
               t.driver().closeWindow();
               t.expectExitZero(10);
+          }}},
+        {"dead-keys",
+         {"bare openbox wine weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu",
+          [](DrivenRun& t) {
+              // The German layout, with the Compose key on the menu key: a
+              // dead key and the key after it are two key presses, whether
+              // they compose or not; so is each key of a Compose sequence.
+              // The game counts key presses, never text: K ^ M leaves M the
+              // first key of a pair.
+              namespace vk = core::vk;
+              typedOnLayout(t, {
+                                   {{"k", "dead_circumflex", "m"}, {'K', vk::Oem5, 'M'}, ""},
+                                   {{"dead_circumflex", "a"}, {vk::Oem5, 'A'}, ""},
+                                   {{"dead_acute", "e"}, {vk::Oem6, 'E'}, ""},
+                                   {{"dead_acute", "dead_acute"}, {vk::Oem6, vk::Oem6}, ""},
+                                   {{"Multi_key", "o", "c"}, {vk::Apps, 'O', 'C'}, ""},
+                                   {{"f"}, {'F'}, ""},
+                               });
           }}},
         {"climb",
          {"bare openbox wine weston",
