@@ -201,21 +201,20 @@ void typedOnLayout(DrivenRun& t, const std::vector<LayoutStroke>& strokes) {
         t.driver().type(stroke.keys);
         if (!stroke.held.empty()) t.driver().release(stroke.held);
         sent.insert(sent.end(), stroke.codes.begin(), stroke.codes.end());
-        typed += (typed.empty() ? "" : ", ") +
-                 (stroke.held.empty() ? std::string() : stroke.held + "+");
+        typed +=
+            (typed.empty() ? "" : ", ") + (stroke.held.empty() ? std::string() : stroke.held + "+");
         for (const std::string& k : stroke.keys) typed += k + " ";
-        t.waitForScreens("the tree after " + typed + "(" + std::to_string(sent.size()) +
-                             " key presses)",
-                         5, [&](Frames& expected, Painter& painter) {
-                             for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1;
-                                  ++seed) {
-                                 Play play(seed);
-                                 play.press(core::vk::Left, 60000);
-                                 for (const std::uint16_t key : sent) play.press(key);
-                                 expected.add("the deal of second " + std::to_string(seed),
-                                              painter.paint(play.now()));
-                             }
-                         });
+        t.waitForScreens(
+            "the tree after " + typed + "(" + std::to_string(sent.size()) + " key presses)", 5,
+            [&](Frames& expected, Painter& painter) {
+                for (std::int64_t seed = t.seededFrom - 1; seed <= t.seededTo + 1; ++seed) {
+                    Play play(seed);
+                    play.press(core::vk::Left, 60000);
+                    for (const std::uint16_t key : sent) play.press(key);
+                    expected.add("the deal of second " + std::to_string(seed),
+                                 painter.paint(play.now()));
+                }
+            });
     }
     t.driver().closeWindow();
     t.expectExitZero(10);
