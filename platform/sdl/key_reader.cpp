@@ -73,10 +73,17 @@ void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& o
         vouched_ = Vouched{down, key->code};
         return;
     }
-    // SDL dropped it: a release of a key it had let go of. The key is known
-    // by what it gave when it went down.
+    // SDL dropped it: a release of a key it had let go of, known by what it
+    // gave when it went down; or a key SDL has no name for, which counts all
+    // the same, by the window system's own virtual key where it names one.
     const auto known = known_.find(key->code);
-    if (known != known_.end()) out.push_back(player(down, key->code, known->second));
+    if (known != known_.end()) {
+        out.push_back(player(down, key->code, known->second));
+    } else if (down) {
+        const std::uint16_t unnamed = key->virtualKey != 0 ? key->virtualKey : vk::Unmapped;
+        known_[key->code] = unnamed;
+        out.push_back(player(down, key->code, unnamed));
+    }
 }
 
 void KeyReader::fromSdl(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& out) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
+
 // A key event as the window system itself tells it, beside SDL's
 // (platform/sdl/key_reader.h).
 
@@ -13,6 +15,9 @@ struct SystemKey {
     };
     Kind kind = Kind::Down;
     unsigned code = 0;  // the window system's number for the key (Down and Up)
+    // The key's virtual-key code where the window system names one (Windows),
+    // else 0.
+    std::uint16_t virtualKey = 0;
 };
 
 }  // namespace platform::sdl

@@ -37,17 +37,20 @@ void makeDialog(SDL_Window* window, SDL_Window* owner) {
 }
 
 // Windows' key message in `message`, if it is one; a key's code is its scan
-// code with the extended-key flag.
+// code with the extended-key flag, or, for a key without a scan code, its
+// virtual key above them.
 std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_WINDOWS) return std::nullopt;
-    const auto code = static_cast<unsigned>((message.msg.win.lParam >> 16) & 0x1FF);
+    const auto virtualKey = static_cast<std::uint16_t>(message.msg.win.wParam & 0xFF);
+    auto code = static_cast<unsigned>((message.msg.win.lParam >> 16) & 0x1FF);
+    if ((code & 0xFF) == 0) code = 0x200 + virtualKey;
     switch (message.msg.win.msg) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            return SystemKey{SystemKey::Kind::Down, code};
+            return SystemKey{SystemKey::Kind::Down, code, virtualKey};
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            return SystemKey{SystemKey::Kind::Up, code};
+            return SystemKey{SystemKey::Kind::Up, code, virtualKey};
         default:
             return std::nullopt;
     }

@@ -89,6 +89,8 @@ void makeDialog(SDL_Window* window) {
 std::optional<SystemKey> x11KeyOf(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
     const XEvent& e = message.msg.x11.event;
+    // Keycode 0 is no key: a character an input method composed.
+    if ((e.type == KeyPress || e.type == KeyRelease) && e.xkey.keycode == 0) return std::nullopt;
     switch (e.type) {
         case KeyPress:
             return SystemKey{SystemKey::Kind::Down, e.xkey.keycode};

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "../support/driver.h"
@@ -36,6 +37,25 @@ struct Stroke {
     int gapMs = 0;    // before the next stroke
 };
 
+// On the German layout (WF_KEYBOARD_LAYOUT=de, with the Compose key on the
+// menu key) the keys that compose or shift: its two dead keys, the Compose
+// key and AltGr, each one key press of the two-key entry, as the keyboard
+// sends it.
+const std::map<std::string, std::uint16_t>& layoutKeys() {
+    static const std::map<std::string, std::uint16_t> keys = [] {
+        std::map<std::string, std::uint16_t> german;
+        const char* layout = std::getenv("WF_KEYBOARD_LAYOUT");
+        if (layout != nullptr && std::string_view(layout) == "de") {
+            german = {{"dead_circumflex", vk::Oem5},
+                      {"dead_acute", vk::Oem6},
+                      {"Multi_key", vk::Apps},
+                      {"ISO_Level3_Shift", vk::Menu}};
+        }
+        return german;
+    }();
+    return keys;
+}
+
 // The keys of a stroke and what the game gets from each: symbols, the keys
 // that close a box, F3 and the arrow that ends the flight.
 const std::map<std::string, std::uint16_t>& keysTyped() {
@@ -48,6 +68,7 @@ const std::map<std::string, std::uint16_t>& keysTyped() {
         for (char c = 'a'; c <= 'w'; ++c) {
             all[std::string(1, c)] = static_cast<std::uint16_t>(c - 'a' + 'A');
         }
+        for (const auto& [name, key] : layoutKeys()) all[name] = key;
         return all;
     }();
     return keys;
@@ -57,11 +78,21 @@ class Strokes {
   public:
     explicit Strokes(unsigned seed) : random_(seed) {}
 
-    // `count` symbols, mostly typed at once, some held past the first repeat.
+    // `count` symbols, mostly typed at once, some held past the first
+    // repeat; on the German layout now and then one of its own keys instead.
     void symbols(std::vector<Stroke>& out, int count) {
         static const std::string kSymbols = "123456789abcdefghijklmnopqrstuvw";
+        static const std::vector<std::string> kLayout = [] {
+            std::vector<std::string> names;
+            for (const auto& [name, key] : layoutKeys()) names.push_back(name);
+            return names;
+        }();
         for (int i = 0; i < count; ++i) {
-            out.push_back({std::string(1, kSymbols[pick(0, 31)]), holdMs(), gapMs()});
+            const int n = static_cast<int>(kLayout.size());
+            const int k = pick(0, 31 + n);
+            out.push_back({k < 32 ? std::string(1, kSymbols[static_cast<std::size_t>(k)])
+                                  : kLayout[static_cast<std::size_t>(k - 32)],
+                           holdMs(), gapMs()});
         }
     }
     // A key that closes a box: Enter or Esc (on the press), the space bar
@@ -252,7 +283,14 @@ void stress(DrivenRun& t) {
 
 const Shared& stressScenarios() {
     // "serial": a busy machine of its own, both cores taken, nothing else beside it.
-    static const Shared all{{"key-stress", {"bare openbox wine weston serial", stress}}};
+    // The German layout as well: its dead keys, Compose and AltGr among the keys.
+    static const Shared all{
+        {"key-stress", {"bare openbox wine weston serial", stress}},
+        {"key-stress-de",
+         {"bare openbox wine weston serial env=WF_KEYBOARD_LAYOUT=de "
+          "env=WF_KEYBOARD_OPTIONS=compose:menu env=WF_WINE_COMPOSE=none",
+          stress}},
+    };
     return all;
 }
 

@@ -243,13 +243,15 @@ const Shared& sharedScenarios() {
               t.expectExitZero(10);
           }}},
         {"dead-keys",
-         {"bare openbox wine weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu",
+         {"bare openbox wine weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
+          "env=WF_WINE_COMPOSE=none",
           [](DrivenRun& t) {
               // The German layout, with the Compose key on the menu key: a
               // dead key and the key after it are two key presses, whether
               // they compose or not; so is each key of a Compose sequence.
               // The game counts key presses, never text: K ^ M leaves M the
-              // first key of a pair.
+              // first key of a pair. (Wine would drop the keys its input
+              // method composes: WF_WINE_COMPOSE, window_test.h.)
               namespace vk = core::vk;
               typedOnLayout(t, {
                                    {{"k", "dead_circumflex", "m"}, {'K', vk::Oem5, 'M'}, ""},

@@ -228,8 +228,17 @@ class WindowTest : public harness::DrivenRun {
         return record;
     }
     // The game `program` started in `directory`, as a shortcut starts it.
+    // Where WF_WINE_COMPOSE is "none", Wine composes nothing either: its X11
+    // driver drops every key press that its X input method takes for a dead
+    // key or a Compose sequence (the key after it too), before any Windows
+    // program sees it, where Windows hands on each. The game does the same
+    // for itself on X11 (the Linux build); this lets the Windows build show
+    // that it counts every key Wine hands on.
     void startIn(const std::string& program, const fs::path& directory,
-                 const std::vector<std::string>& environment = {}) {
+                 std::vector<std::string> environment = {}) {
+        const char* compose = std::getenv("WF_WINE_COMPOSE");
+        if (wine && compose != nullptr && std::string_view(compose) == "none")
+            environment.push_back("XCOMPOSEFILE=/dev/null");
         launch(command(program), directory, environment);
     }
 
