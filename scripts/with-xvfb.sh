@@ -8,7 +8,9 @@
 # runs Debian's openbox on it, with its default settings, as a desktop has a
 # window manager; bare (the default) runs none. WF_KEYBOARD_LAYOUT (and
 # WF_KEYBOARD_OPTIONS) set the server's keyboard layout (and its options) with
-# setxkbmap, as a player sets theirs: "de", "compose:menu".
+# setxkbmap, as a player sets theirs: "de", "compose:menu". WF_INPUT_METHOD
+# (ibus, fcitx5) runs the command with that input method's daemon running
+# (scripts/with-input-method.sh).
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
@@ -89,6 +91,10 @@ case ${WF_WINDOW_MANAGER:-bare} in
         ;;
     *) echo "$0: unknown window manager '$WF_WINDOW_MANAGER'" >&2; exit 2 ;;
 esac
+
+if [ -n "${WF_INPUT_METHOD:-}" ]; then
+    set -- "$(dirname "$0")/with-input-method.sh" "$WF_INPUT_METHOD" "$@"
+fi
 
 rc=0
 "$@" || rc=$?

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/sdl/window_systems.h"
 
@@ -7,7 +12,18 @@ namespace platform::sdl {
 
 void composeNothing() {
     // libX11's own input method and libxkbcommon (SDL's Wayland keyboard)
-    // both read their table of sequences from here before the locale's.
+    // both read their table of sequences from XCOMPOSEFILE, before the
+    // locale's. The table is a line without a sequence, kept in memory for
+    // as long as the game runs (an empty file would do for libX11, but
+    // libxkbcommon cannot read one and says so).
+    constexpr std::string_view kNoSequence = "# The game composes nothing.\n";
+    const int table = memfd_create("compose", MFD_CLOEXEC);
+    if (table >= 0 && write(table, kNoSequence.data(), kNoSequence.size()) ==
+                          static_cast<ssize_t>(kNoSequence.size())) {
+        setenv("XCOMPOSEFILE", ("/proc/self/fd/" + std::to_string(table)).c_str(), 1);
+        return;
+    }
+    if (table >= 0) close(table);
     setenv("XCOMPOSEFILE", "/dev/null", 1);
 }
 

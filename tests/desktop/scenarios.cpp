@@ -174,10 +174,11 @@ void enterHeld(DrivenRun& t, EnterOn on) {
     t.expectExitZero(10);
 }
 
-// Keys typed on the German layout, a stroke at a time: a key alone, or a
-// key typed while `held` is down (AltGr). `codes` are the key presses the
-// game gets of the stroke, one each, as Windows sends them; a window system
-// that sends fewer (AltGr is one key on X11 and Wayland) names its own.
+// Keys typed on the German layout, a stroke at a time: keys alone, or
+// typed while `held` is down (AltGr). `codes` are the key presses the game
+// gets of the stroke, one each. AltGr is one key on X11 and Wayland, and so
+// under Wine, which takes the X server's keys; Windows sends two for it
+// (Control, then Alt), which no desktop here can.
 struct LayoutStroke {
     std::vector<std::string> keys;
     std::vector<std::uint16_t> codes;
@@ -220,6 +221,24 @@ void typedOnLayout(DrivenRun& t, const std::vector<LayoutStroke>& strokes) {
     t.expectExitZero(10);
 }
 
+// The German layout, with the Compose key on the menu key: a dead key and
+// the key after it are two key presses, whether they compose or not; so is
+// each key of a Compose sequence. The game counts key presses, never text:
+// K ^ M leaves M the first key of a pair. (Wine would drop the keys its input
+// method composes: WF_WINE_COMPOSE, window_test.h.)
+void deadKeys(DrivenRun& t) {
+    namespace vk = core::vk;
+    typedOnLayout(t, {
+                         {{"k", "dead_circumflex", "m"}, {'K', vk::Oem5, 'M'}, ""},
+                         {{"dead_circumflex", "a"}, {vk::Oem5, 'A'}, ""},
+                         {{"dead_acute", "e"}, {vk::Oem6, 'E'}, ""},
+                         {{"dead_acute", "dead_acute"}, {vk::Oem6, vk::Oem6}, ""},
+                         {{"Multi_key", "o", "c"}, {vk::Apps, 'O', 'C'}, ""},
+                         {{"q"}, {vk::Menu, 'Q'}, "ISO_Level3_Shift"},
+                         {{"f"}, {'F'}, ""},
+                     });
+}
+
 }  // namespace
 
 const Shared& sharedScenarios() {
@@ -245,23 +264,19 @@ const Shared& sharedScenarios() {
         {"dead-keys",
          {"bare openbox wine weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
           "env=WF_WINE_COMPOSE=none",
-          [](DrivenRun& t) {
-              // The German layout, with the Compose key on the menu key: a
-              // dead key and the key after it are two key presses, whether
-              // they compose or not; so is each key of a Compose sequence.
-              // The game counts key presses, never text: K ^ M leaves M the
-              // first key of a pair. (Wine would drop the keys its input
-              // method composes: WF_WINE_COMPOSE, window_test.h.)
-              namespace vk = core::vk;
-              typedOnLayout(t, {
-                                   {{"k", "dead_circumflex", "m"}, {'K', vk::Oem5, 'M'}, ""},
-                                   {{"dead_circumflex", "a"}, {vk::Oem5, 'A'}, ""},
-                                   {{"dead_acute", "e"}, {vk::Oem6, 'E'}, ""},
-                                   {{"dead_acute", "dead_acute"}, {vk::Oem6, vk::Oem6}, ""},
-                                   {{"Multi_key", "o", "c"}, {vk::Apps, 'O', 'C'}, ""},
-                                   {{"f"}, {'F'}, ""},
-                               });
-          }}},
+          deadKeys}},
+        // The same with an input method running, as on GNOME and KDE: its
+        // daemon takes no key from the game, and hands on none twice. (Not
+        // yet under Weston: there SDL 2.26 hands every key to the daemon,
+        // which keeps the dead keys; WORKAROUNDS.md.)
+        {"dead-keys-ibus",
+         {"bare env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
+          "env=WF_INPUT_METHOD=ibus",
+          deadKeys}},
+        {"dead-keys-fcitx5",
+         {"bare env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
+          "env=WF_INPUT_METHOD=fcitx5",
+          deadKeys}},
         {"climb",
          {"bare openbox wine weston",
           [](DrivenRun& t) {
