@@ -36,7 +36,8 @@ std::uint16_t virtualKeyOf(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-KeyReader::KeyReader() : systemTellsKeys_(windowSystem().tellsKeys()) {
+KeyReader::KeyReader()
+    : systemTellsKeys_(windowSystem().tellsKeys()), markType_(windowSystem().keyMarkType()) {
     if (systemTellsKeys_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -46,8 +47,24 @@ std::vector<KeyEvent> KeyReader::read(const SDL_Event& e) {
         fromSystem(*e.syswm.msg, out);
     } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         fromSdl(e.key, out);
+    } else if (markType_ != 0 && e.type == markType_) {
+        // A key SDL kept for an input method: as SDL would have handed it on.
+        if (const std::optional<SystemKey> kept = windowSystem().keptBySdl(e)) {
+            const auto scancode = static_cast<SDL_Scancode>(kept->code);
+            const bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+            const std::uint16_t key =
+                virtualKey(SDL_GetKeyFromScancode(scancode), scancode, numLock);
+            out.push_back({kept->kind == SystemKey::Kind::Down ? KeyEvent::Kind::Press
+                                                               : KeyEvent::Kind::Release,
+                           key, false});
+        }
     }
     return out;
+}
+
+bool KeyReader::reads(const SDL_Event& e) const {
+    return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_SYSWMEVENT ||
+           (markType_ != 0 && e.type == markType_);
 }
 
 void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& out) {

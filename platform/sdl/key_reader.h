@@ -24,7 +24,8 @@
 // Elsewhere (Wayland) SDL's key events are taken as they come, but for the
 // modifiers the compositor says are down when a window gets the keyboard, and
 // a release that comes just before the window loses the keyboard, which SDL
-// made up.
+// made up; and a key SDL kept for an input method is made here from the
+// window system's mark of it (keyMarkType).
 #include <SDL.h>
 
 #include <cstdint>
@@ -48,6 +49,9 @@ class KeyReader {
     // queued.
     std::vector<core::KeyEvent> read(const SDL_Event& e);
 
+    // Whether `e` may bring key events: those to hand to read().
+    bool reads(const SDL_Event& e) const;
+
   private:
     // The window system's own key event that the next SDL key event is made of.
     struct Vouched {
@@ -61,6 +65,7 @@ class KeyReader {
     core::KeyEvent player(bool down, unsigned code, std::uint16_t key);
 
     bool systemTellsKeys_ = false;
+    Uint32 markType_ = 0;
     std::optional<Vouched> vouched_;
     // The keys the player holds down in our windows, by the window system's
     // code, with the virtual-key code each gave.

@@ -199,7 +199,7 @@ void runMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
             }
             // Keys typed while the box is open belong to the box, wherever the
             // pointer is; those after the one that closes it wait for the game.
-            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_SYSWMEVENT) {
+            if (keys.reads(e)) {
                 for (const KeyEvent& key : keys.read(e)) {
                     if (!router.boxOpen()) {
                         bystander.onKeyAfterBox(key);

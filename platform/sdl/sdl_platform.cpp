@@ -55,14 +55,13 @@ std::int64_t SdlPlatform::calendarSeconds() {
 }
 
 void SdlPlatform::handle(const SDL_Event& e) {
+    if (keys_.reads(e)) {
+        // Every key of ours, also one typed into a box that has just gone
+        // after the key that closed it. Releases wait only for a box.
+        for (const KeyEvent& key : keys_.read(e)) queue_.push_back({false, key});
+        return;
+    }
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_SYSWMEVENT:
-            // Every key of ours, also one typed into a box that has just gone
-            // after the key that closed it. Releases wait only for a box.
-            for (const KeyEvent& key : keys_.read(e)) queue_.push_back({false, key});
-            break;
         case SDL_QUIT:  // SIGINT or SIGTERM: ends the game like the close button
             queue_.push_back({true, {}});
             break;

@@ -83,6 +83,10 @@ class Wayland final : public WindowSystem {
     void pumped() const override { pushHeldKeyRepeats(); }
     int waitTimeout(int timeout) const override { return heldKeyTimeout(timeout); }
     bool madeUpOnArrival(const SDL_KeyboardEvent& key) const override { return madeUpOnEnter(key); }
+    Uint32 keyMarkType() const override { return keyMarkEvent(); }
+    std::optional<SystemKey> keptBySdl(const SDL_Event& mark) const override {
+        return keptKey(mark);
+    }
 };
 
 }  // namespace

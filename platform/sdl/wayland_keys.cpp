@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -177,6 +178,31 @@ struct HeldKeys {
 
 HeldKeys held;
 
+// What a mark says: the key, whether it went down, whether SDL had it down
+// when the mark was made.
+constexpr Sint32 kScancode = 0xFFFF, kDown = 1 << 16, kSdlHadIt = 1 << 17;
+
+Uint32 markType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+// Marks a key event of the compositor's on SDL's queue (keys SDL has no
+// place for are left to SDL).
+void mark(const KeyPlace& place, bool down) {
+    if (markType() == static_cast<Uint32>(-1)) return;
+    const bool sdlHasIt = SDL_GetKeyboardState(nullptr)[place.scancode] != 0;
+    SDL_Event e{};
+    e.user.type = markType();
+    e.user.timestamp = SDL_GetTicks();
+    e.user.code = place.scancode | (down ? kDown : 0) | (sdlHasIt ? kSdlHadIt : 0);
+    SDL_PushEvent(&e);
+}
+
+// The keys whose press SDL kept, and the game was told of: their releases
+// are the game's too.
+std::set<SDL_Scancode> kept;
+
 void onKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
     close(fd);  // SDL reads the layout from its own copy
 }
@@ -221,6 +247,7 @@ void onLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {
 
 void onKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
            std::uint32_t state) {
+    if (const KeyPlace* place = placeOf(code)) mark(*place, state == WL_KEYBOARD_KEY_STATE_PRESSED);
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
         // SDL repeats the key that went down last, and this one no more.
         held.repeating = nullptr;
@@ -352,6 +379,28 @@ bool madeUpOnEnter(const SDL_KeyboardEvent& key) {
     return key.type == SDL_KEYDOWN;
 }
 
+Uint32 keyMarkEvent() {
+    return markType() == static_cast<Uint32>(-1) ? 0 : markType();
+}
+
+std::optional<SystemKey> keptKey(const SDL_Event& e) {
+    const auto scancode = static_cast<SDL_Scancode>(e.user.code & kScancode);
+    const auto key = static_cast<unsigned>(scancode);
+    if ((e.user.code & kDown) == 0) {
+        if (kept.erase(scancode) == 0) return std::nullopt;
+        return SystemKey{SystemKey::Kind::Up, key};
+    }
+    // SDL's press of it came before the mark, or comes right after it.
+    if ((e.user.code & kSdlHadIt) != 0) return std::nullopt;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_KEYDOWN && next.key.repeat == 0 && next.key.keysym.scancode == scancode) {
+        return std::nullopt;
+    }
+    kept.insert(scancode);
+    return SystemKey{SystemKey::Kind::Down, key};
+}
+
 #else
 // An SDL without its Wayland driver has no keys held into a Wayland window.
 void watchHeldKeys(SDL_Window*) {}
@@ -361,6 +410,12 @@ int heldKeyTimeout(int timeout) {
 void pushHeldKeyRepeats() {}
 bool madeUpOnEnter(const SDL_KeyboardEvent&) {
     return false;
+}
+Uint32 keyMarkEvent() {
+    return 0;
+}
+std::optional<SystemKey> keptKey(const SDL_Event&) {
+    return std::nullopt;
 }
 #endif
 

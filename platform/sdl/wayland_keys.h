@@ -3,6 +3,10 @@
 // The Wayland side of the keyboard (wayland.cpp's window system uses it).
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/sdl/system_key.h"
+
 namespace platform::sdl {
 
 // Keys held down when one of the game's windows gets the keyboard, as X11
@@ -39,5 +43,23 @@ void pushHeldKeyRepeats();
 // SDL 2.26 presses those there, as if the player had. A release of such a
 // key ends the watch for its press. Called for every SDL key event taken.
 bool madeUpOnEnter(const SDL_KeyboardEvent& key);
+
+// Keys an input method took. SDL 2.26 hands every key to an input method
+// where the compositor has no text-input protocol of its own (Weston), with
+// text input stopped or not, and hands on nothing of a key the input method
+// keeps for itself (IBus and Fcitx 5 keep a dead key, and the key after it
+// where it composes nothing); its own table of sequences is empty here
+// (composeNothing). The game's listener marks each press and release it
+// hears on SDL's queue, right beside SDL's own event of it (before or after,
+// as the compositor tells its listeners in turn), with whether SDL had the
+// key down by then.
+//
+// The type of those marks (an SDL user event), registered with the first.
+Uint32 keyMarkEvent();
+
+// For a mark taken from SDL's queue: the press SDL kept, or the release of
+// a key whose press SDL kept (by SDL's scancode); nothing for a key SDL
+// handed on. Called for every mark taken, in order.
+std::optional<SystemKey> keptKey(const SDL_Event& mark);
 
 }  // namespace platform::sdl

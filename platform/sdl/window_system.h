@@ -70,6 +70,16 @@ class WindowSystem {
     // of our windows got the keyboard (where the window system does not tell
     // its own keys). Called for every SDL key event taken.
     virtual bool madeUpOnArrival(const SDL_KeyboardEvent&) const { return false; }
+
+    // The type of the events by which the window system marks its own key
+    // events on SDL's queue, where SDL may keep one for an input method and
+    // hand on nothing (Wayland); 0 where it marks none.
+    virtual Uint32 keyMarkType() const { return 0; }
+
+    // The key event that the mark `e`, taken from SDL's queue, stands for,
+    // where SDL kept it: a press SDL did not hand on, or the release of such
+    // a key (its `code` is SDL's scancode). Nothing where SDL handed it on.
+    virtual std::optional<SystemKey> keptBySdl(const SDL_Event&) const { return std::nullopt; }
 };
 
 // Prepares every window system built in; once, before SDL_Init.

@@ -266,15 +266,13 @@ const Shared& sharedScenarios() {
           "env=WF_WINE_COMPOSE=none",
           deadKeys}},
         // The same with an input method running, as on GNOME and KDE: its
-        // daemon takes no key from the game, and hands on none twice. (Not
-        // yet under Weston: there SDL 2.26 hands every key to the daemon,
-        // which keeps the dead keys; WORKAROUNDS.md.)
+        // daemon takes no key from the game, and hands on none twice.
         {"dead-keys-ibus",
-         {"bare env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
+         {"bare weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
           "env=WF_INPUT_METHOD=ibus",
           deadKeys}},
         {"dead-keys-fcitx5",
-         {"bare env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
+         {"bare weston env=WF_KEYBOARD_LAYOUT=de env=WF_KEYBOARD_OPTIONS=compose:menu "
           "env=WF_INPUT_METHOD=fcitx5",
           deadKeys}},
         {"climb",

@@ -104,7 +104,12 @@ constexpr Press kPresses[] = {
     {"BracketLeft", "\xC3\xBC", 219},  // ü
     {"Minus", "\xC3\x9F", 189},        // ß
     {"IntlBackslash", "<", 226},
-    {"Equal", "Dead", 187},  // the accent key
+    {"Equal", "Dead", 187},          // the accent key
+    {"Backquote", "Dead", 192},      // ^, the other dead key
+    {"KeyA", "\xC3\xA2", 65},        // â, after ^: the key A as any other time
+    {"KeyM", "m", 77},               // after ^, composing nothing
+    {"AltRight", "AltGraph", 18},    // AltGr, one key as on X11
+    {"ContextMenu", "Compose", 93},  // a Compose key
     // French AZERTY: letters by their letter, the digit row by position, the
     // comma on the M position is a comma.
     {"KeyQ", "a", 65},
