@@ -9,7 +9,7 @@ SAN_BUILD := build-sanitize
 WIN_BUILD := build-windows
 
 .PHONY: run test test-release test-sanitize test-windows built-release build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
-	bench-window bench-window-wayland screenshots fuzz soak windows windows-test
+	bench-window bench-window-wayland bench-keys screenshots fuzz soak windows windows-test
 .PHONY: web serve-web test-web bench-web screenshot-web
 
 # Builds the game alone, then starts it.
@@ -143,6 +143,12 @@ bench-window: deps-test build
 # The same figures on SDL's Wayland driver, under Weston nested in Xvfb.
 bench-window-wayland: deps-test build
 	scripts/bench-window.sh $(BUILD) wayland
+
+# Keys lost on the German layout: 1,000 random keys, its dead keys, Compose
+# and AltGr among them, typed into the SDL platform's window on X11 and under
+# Weston (about a minute); WF_INPUT_METHOD=ibus or fcitx5 with that daemon.
+bench-keys: deps-test build
+	scripts/bench-keys.sh $(BUILD)
 
 # The README's pictures of the two phases, taken from the real game under Xvfb.
 screenshots: deps-test build

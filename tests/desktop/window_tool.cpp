@@ -15,11 +15,15 @@
 //   window_tool soak GAME MINUTES random keys, about ten a second, the boxes
 //                                 closed as they come; prints the game's
 //                                 resident memory every minute
+//   window_tool type FILE         types the keys FILE names (keysym names, a
+//                                 line each) as a keyboard sends them, 10 ms
+//                                 apart (scripts/bench-keys.sh)
 //
 // With "wayland" the game runs on SDL's Wayland driver under
 // scripts/with-weston.sh, and its window is found by what it shows.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -286,12 +290,24 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "soak" && argc == 4) return soak(argv[2], std::atoi(argv[3]));
+        if (command == "type" && argc == 3) {
+            std::ifstream in(argv[2]);
+            harness::Desktop desk;
+            for (std::string key; std::getline(in, key);) {
+                if (key.empty()) continue;
+                desk.tap(key);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return 0;
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "window_tool %s: %s\n", command.c_str(), failure.what());
         return 1;
     }
     std::fprintf(
-        stderr, "usage: %s open [wayland] | climb [wayland] | shots GAME DIR | soak GAME MINUTES\n",
+        stderr,
+        "usage: %s open [wayland] | climb [wayland] | shots GAME DIR | soak GAME MINUTES | type "
+        "FILE\n",
         argv[0]);
     return 2;
 }
