@@ -9,7 +9,7 @@ SAN_BUILD := build-sanitize
 WIN_BUILD := build-windows
 
 .PHONY: run test test-release test-sanitize test-windows built-release build build-sanitize deps deps-test deps-windows clean assets contact-sheet bench \
-	bench-window bench-window-wayland bench-keys screenshots fuzz soak windows windows-test
+	bench-window bench-window-wayland bench-keys repeat-tests screenshots fuzz soak windows windows-test
 .PHONY: web serve-web test-web bench-web screenshot-web
 
 # Builds the game alone, then starts it.
@@ -114,6 +114,14 @@ screenshot-web: deps-test web
 # first box, idle CPU, tick intervals over a minute of flight (about 2 minutes).
 bench-web: deps-test
 	scripts/bench-web.sh
+
+# The lanes of make test again and again, with load beside them, and a table
+# of the cases that failed: make repeat-tests ROUNDS=5 LANES=sanitize,windows
+# (scripts/repeat-tests.sh says more; not part of make test).
+ROUNDS ?= 5
+LANES ?= release,sanitize,windows
+repeat-tests: deps-test
+	scripts/repeat-tests.sh -n $(ROUNDS) -l $(LANES)
 
 # A longer fuzzing campaign: make fuzz MINUTES=30
 MINUTES ?= 30

@@ -380,9 +380,9 @@ const Shared& sharedScenarios() {
                   throw Failure("the folder in the way was touched");
               t.driver().waitForWindow({Play().now()}, "the start scene after the error");
               const Frames shape = t.driver().frames();
+              const Climb climb = climbFrames(shape.width(), shape.height(), shape.ignore());
               t.driver().tap("space");
-              t.waitForFrame(climbFrames(shape.width(), shape.height(), shape.ignore()).frames,
-                             "a climb after the error", 10);
+              t.waitForFrame(climb.frames, "a climb after the error", 10);
               t.driver().closeWindow();
               t.expectExitZero(10);
           }}},

@@ -162,8 +162,10 @@ const Cases& cases() {
               t.expectShows(w, WindowTest::startScene(),
                             "the start scene drawn again after the window was hidden");
               t.desk.pointerOver(w);
+              // Drawn before the space bar: the plane climbs on while they are.
+              const harness::Climb climb = t.climb(w);
               t.desk.tap("space");
-              t.waitForFrame(w, t.climb(w).frames, "a climb in the larger window", 10);
+              t.waitForFrame(w, climb.frames, "a climb in the larger window", 10);
               t.close(w);
               t.expectExitZero(10);
           }}},

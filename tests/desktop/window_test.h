@@ -438,7 +438,8 @@ class WindowTest : public harness::DrivenRun {
     }
 
     // The frames of the climb after the space bar, `ms` milliseconds of it,
-    // at the window's size now.
+    // at the window's size now. Drawn before the space bar: the plane climbs
+    // on while they are drawn (slowly, under the sanitizers on a busy machine).
     harness::Climb climb(Window w, int ms = 4000) {
         const Rect area = desk.client(w);
         return harness::climbFrames(area.w, area.h, {}, ms);

@@ -164,8 +164,9 @@ const Cases& wineCases() {
               if (readFile(t.symbolFile()) != old) throw Failure("string.txt was changed");
               harness::GameRun::expectOnly(t.symbolFile());
               // The loop goes on: the space bar (the second key of the entry) climbs.
+              const harness::Climb climb = t.climb(w);
               t.desk.tap("space");
-              t.waitForFrame(w, t.climb(w).frames, "a climb after the error", 10);
+              t.waitForFrame(w, climb.frames, "a climb after the error", 10);
               fs::permissions(t.symbolFile(), fs::perms::owner_write, fs::perm_options::add);
               t.desk.tap("F3");
               t.waitForFile(t.symbolFile(), 96, 10, "string.txt replaced by the deal");
