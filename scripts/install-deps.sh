@@ -24,9 +24,9 @@ run_packages=(libdecor-0-plugin-1-cairo)
 # libxtst-dev: the window tests' harness types keys through XTEST; openbox:
 # they run under a real window manager too.
 # x11-xkb-utils: they set the German layout (setxkbmap), as most players have
-# it; ibus, fcitx5 and dbus-daemon: they run with an input method's daemon, as
+# it; ibus, fcitx5, dbus-daemon and gsettings: they run with an input method's daemon, as
 # on GNOME and KDE.
-test_packages=(xvfb xauth xdotool x11-utils x11-xkb-utils ibus fcitx5 dbus-daemon imagemagick clang libclang-rt-14-dev valgrind
+test_packages=(xvfb xauth xdotool x11-utils x11-xkb-utils ibus fcitx5 dbus-daemon libglib2.0-bin imagemagick clang libclang-rt-14-dev valgrind
                clang-format shellcheck python3-pyflakes weston libxtst-dev openbox
                lintian desktop-file-utils appstream dpkg-dev file man-db  # the package and its checks
                diffoscope-minimal)  # where two builds of a package differ

@@ -482,6 +482,25 @@ async function theKeysAreTheGames(browser, url) {
     await page.keyboard.up(' ');
     await until(page, 's.box === null', 5000);
     check(true, 'Space closes the box on its release');
+    // The German layout, as the browser names its keys: a dead key and the
+    // key after it, whether it composes or not, and AltGr with its key, each
+    // one key press of the game's. (No driver types a dead key: the page
+    // gets the events a browser sends for one.)
+    const german = [['KeyK', 'k'], ['Backquote', 'Dead'], ['KeyM', 'm'], ['Backquote', 'Dead'],
+                    ['KeyA', '\u00e2'], ['Equal', 'Dead'], ['Equal', 'Dead'], ['AltRight', 'AltGraph'],
+                    ['KeyQ', '@'], ['ContextMenu', 'Compose']];
+    const before = (await status(page)).keys;
+    await page.evaluate((strokes) => {
+        const canvas = document.getElementById('spiel');
+        for (const [code, key] of strokes) {
+            for (const type of ['keydown', 'keyup'])
+                canvas.dispatchEvent(new KeyboardEvent(type, {code, key, bubbles: true, cancelable: true}));
+        }
+    }, german);
+    await until(page, `s.keys >= ${before + german.length}`, 5000).catch(() => {});
+    const took = (await status(page)).keys - before;
+    check(took === german.length,
+          `every key of the German layout is a key press of the game's (${took} of ${german.length})`);
     await page.close();
 }
 
