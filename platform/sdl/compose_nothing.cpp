@@ -11,6 +11,10 @@
 namespace platform::sdl {
 
 void composeNothing() {
+    // Asked by every window system built in; one table is enough.
+    static bool done = false;
+    if (done) return;
+    done = true;
     // libX11's own input method and libxkbcommon (SDL's Wayland keyboard)
     // both read their table of sequences from XCOMPOSEFILE, before the
     // locale's. The table is a line without a sequence, kept in memory for
