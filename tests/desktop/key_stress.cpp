@@ -37,19 +37,14 @@ struct Stroke {
     int gapMs = 0;    // before the next stroke
 };
 
-// On the German layout (WF_KEYBOARD_LAYOUT=de, with the Compose key on the
-// menu key) the keys that compose or shift: its two dead keys, the Compose
-// key and AltGr, each one key press of the two-key entry, as the keyboard
-// sends it.
+// On the German layout, its own keys (kGermanKeys), each one key press of
+// the two-key entry, as the keyboard sends it.
 const std::map<std::string, std::uint16_t>& layoutKeys() {
     static const std::map<std::string, std::uint16_t> keys = [] {
         std::map<std::string, std::uint16_t> german;
         const char* layout = std::getenv("WF_KEYBOARD_LAYOUT");
         if (layout != nullptr && std::string_view(layout) == "de") {
-            german = {{"dead_circumflex", vk::Oem5},
-                      {"dead_acute", vk::Oem6},
-                      {"Multi_key", vk::Apps},
-                      {"ISO_Level3_Shift", vk::Menu}};
+            for (const LayoutKey& k : kGermanKeys) german[k.name] = k.code;
         }
         return german;
     }();

@@ -154,15 +154,10 @@ class WaylandTest : public harness::DrivenRun {
                 byScancode_[30 + c - '1'] = t.desk.keycode(std::string(1, c));
             for (char c = 'a'; c <= 'z'; ++c)
                 byScancode_[4 + c - 'a'] = t.desk.keycode(std::string(1, c));
-            // The German layout's dead keys, its Compose key on the menu key
-            // and AltGr, where the keyboard has them.
-            for (const auto& [name, scancode] :
-                 std::initializer_list<std::pair<std::string, int>>{{"dead_circumflex", 53},
-                                                                    {"dead_acute", 46},
-                                                                    {"Multi_key", 101},
-                                                                    {"ISO_Level3_Shift", 230}}) {
-                if (XKeysymToKeycode(t.desk.display(), XStringToKeysym(name.c_str())) != 0)
-                    byScancode_[scancode] = t.desk.keycode(name);
+            // The German layout's own keys, where the keyboard has them.
+            for (const harness::LayoutKey& k : harness::kGermanKeys) {
+                if (XKeysymToKeycode(t.desk.display(), XStringToKeysym(k.name)) != 0)
+                    byScancode_[k.scancode] = t.desk.keycode(k.name);
             }
         }
         const std::vector<Key>& keys() override {

@@ -11,11 +11,28 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keys.h"
 #include "desktop.h"
 #include "frames.h"
 #include "game_run.h"
 
 namespace harness {
+
+// The keys the German layout (WF_KEYBOARD_LAYOUT=de, with the Compose key on
+// the menu key) adds to the symbols: its two dead keys, the Compose key and
+// AltGr, by keysym name, with the virtual-key code the game gets of each and
+// SDL's scancode of its key.
+struct LayoutKey {
+    const char* name;
+    std::uint16_t code;
+    int scancode;
+};
+inline constexpr LayoutKey kGermanKeys[] = {
+    {"dead_circumflex", core::vk::Oem5, 53},
+    {"dead_acute", core::vk::Oem6, 46},
+    {"Multi_key", core::vk::Apps, 101},
+    {"ISO_Level3_Shift", core::vk::Menu, 230},
+};
 
 // The game's message boxes.
 enum class GameBox { Intro, Landing, Error };
