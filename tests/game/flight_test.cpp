@@ -191,6 +191,41 @@ TEST_F(Flight, ClimbTickAt166ThatLandsStillStartsTheDrift) {
     EXPECT_FALSE(form.Timer1().enabled);
 }
 
+// The same through the event loop, as a player meets it: Left 2.88 s after
+// Space takes the plane off the track so that the fifteenth error falls on
+// the climb tick that ends at 166. After the landing box the plane drifts on
+// in the pairs scene, off the track, and every tick is one more error and
+// one more pause. Left at any other moment of that tick, or no arrow key at
+// all, lands cleanly after fifteen.
+TEST(FlightLoop, LandingOnTheClimbTickAt166KeepsThePlaneDriftingInThePairs) {
+    const struct {
+        std::vector<Input> keys;
+        bool driftsOn;
+    } cases[] = {
+        {{{0, vk::Space}, {2880, vk::Left}}, true},
+        {{{0, vk::Space}, {2879, vk::Left}}, false},
+        {{{0, vk::Space}, {2894, vk::Left}}, false},
+        {{{0, vk::Space}}, false},
+        {{{0, vk::Left}}, false},
+    };
+    for (const auto& c : cases) {
+        harness::HeadlessRun run{1};
+        run.start();
+        const Time t0 = run.platform.now();
+        schedule(run, t0, c.keys);
+        runUntil(run, t0 + ms(60000));
+        SCOPED_TRACE(testing::Message() << "Left at " << (c.keys.size() > 1 ? c.keys[1].atMs : -1));
+        ASSERT_EQ(run.platform.boxes().size(), 2u);
+        EXPECT_TRUE(pairsSceneShown(run.form));
+        EXPECT_EQ(run.form.Timer2().enabled, c.driftsOn);
+        if (c.driftsOn) {
+            EXPECT_GT(run.platform.pauses().size(), 30u);
+        } else {
+            EXPECT_EQ(run.platform.pauses().size(), 15u);
+        }
+    }
+}
+
 TEST_F(Flight, WrapsInsteadOfOverflowing) {
     s.planeX = 2147483647;
     s.altitude = -2147483647 - 1;

@@ -345,8 +345,12 @@ async function aWholeGame(browser, url, downloads) {
               resumed - held >= 1 && resumed - held <= allowed,
           `after the page was held up, the climb goes on without catching up (${resumed - held} rows, at most ${allowed}; altitude ${held} to ${resumed})`);
 
-    // Steering: Left sends the plane off the track; the fifteenth error lands it.
-    await page.keyboard.press('ArrowLeft');
+    // No arrow key: at altitude 166 the climb starts the drift, which takes
+    // the plane left, off the track; the fifteenth error lands it. (With an
+    // arrow key in the climb, the fifteenth error can fall on the very climb
+    // tick that starts the drift, and then the plane drifts on in the pairs
+    // scene, one error and one pause a tick, as the game always has. From
+    // the drift on, nothing brings the plane down to 166 again.)
     await until(page, "s.box === 'Anflug' && s.boxes === 2", 90000);
     const s = await status(page);
     check(s.pauses === 15, `fifteen errors, each a pause, then the landing box (${s.pauses} pauses)`);
@@ -406,16 +410,16 @@ async function aWholeGame(browser, url, downloads) {
 // Enter and then F2 typed in the pause before the landing box: the box takes
 // the keys up to the one that closes it, Enter; the game gets the rest, so
 // the F2 starts the help replay, whose pauses follow.
-// A new page, the introduction closed, the climb started and steered off
-// the track at once: fifteen errors with their pauses, then the landing box.
+// A new page, the introduction closed, the plane steered off the track
+// before any climb: fifteen errors with their pauses, then the landing box.
+// (Without a climb no climb tick can end the flight at 166 and leave the
+// plane drifting in the pairs scene.)
 async function offTheTrack(browser, url) {
     const page = await openPage(browser);
     await page.goto(`${url}?seconds=${seconds}`);
     await until(page, "s.box === 'Anflug'");
     await page.keyboard.press('Enter');
     await until(page, 's.box === null');
-    await page.keyboard.press(' ');
-    await sleep(200);
     await page.keyboard.press('ArrowLeft');
     return page;
 }
@@ -548,14 +552,19 @@ async function theSingleFile(browser) {
 
 // Serves the files of `folder` on 127.0.0.1, read afresh for each request (a
 // test may put a new version in place), and counts the bytes of the bodies
-// it sends; resolves to {url, sent(), offline(on), stop()}. Offline, it drops
-// every connection, as a network that is gone.
+// it sends; resolves to {url, sent(), requests(), offline(on), stop()}.
+// Offline, it drops every connection, as a network that is gone. requests()
+// lists what it was asked for, with the time in seconds since it started
+// ("-" for a request it dropped).
 function countingServer(folder) {
     const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                    '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
     let sent = 0;
     let offline = false;
+    const t0 = performance.now();
+    const asked = [];
     const server = createServer((request, response) => {
+        asked.push(`${((performance.now() - t0) / 1000).toFixed(1)}${offline ? '-' : ''}${request.url}`);
         if (offline) {
             request.socket.destroy();
             return;
@@ -576,6 +585,7 @@ function countingServer(folder) {
     return new Promise((done) => server.listen(0, '127.0.0.1', () => done({
         url: `http://127.0.0.1:${server.address().port}/`,
         sent: () => sent,
+        requests: () => asked,
         offline: (on) => {
             offline = on;
             server.closeAllConnections();
@@ -660,7 +670,21 @@ async function anApp(browser) {
                       readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<title>Neu: '));
         await page.goto(`${server.url}?seconds=${seconds}`);
         await page.waitForFunction(async (name) => (await caches.keys()).join() === name,
-                                   {timeout: 20000, polling: 100}, next);
+                                   {timeout: 20000, polling: 100}, next)
+            .catch(async (error) => {
+                // What the browser had then: the caches, and each worker of
+                // the page's registration with its state.
+                const had = await page.evaluate(async () => {
+                    const reg = await navigator.serviceWorker.getRegistration();
+                    const worker = (w) => w && `${w.state}`;
+                    return {caches: await caches.keys(), installing: worker(reg && reg.installing),
+                            waiting: worker(reg && reg.waiting), active: worker(reg && reg.active),
+                            controlled: navigator.serviceWorker.controller !== null};
+                }).catch((e) => e.message);
+                error.message += `; the new cache ${next}, the page had ${JSON.stringify(had)}, ` +
+                                 `the server sent ${server.requests().join(' ')}`;
+                throw error;
+            });
         check(true, `the new version's cache ${next} replaced the old one`);
         await page.goto(`${server.url}?seconds=${seconds}`);
         const title = await page.title();
@@ -793,9 +817,14 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
     check((await status(page)).keys === 1, `${name}: the tap was one key press`);
     await screenshot(page, `${name}-flight`);
 
-    // The left arrow held: it repeats after the delay of a held key, at its
-    // rate; the game takes every press once its pauses let it.
-    const held = await hold(page, 'ArrowLeft', 1200);
+    // The climb's drift takes the plane off the track at altitude 166: the
+    // first error. Then the up arrow held: it repeats after the delay of a
+    // held key, at its rate; the game takes every press once its pauses let
+    // it. (Up, and only after the drift began, so that the plane never comes
+    // down to 166 again: a flight whose fifteenth error falls on the climb
+    // tick that starts the drift leaves the plane drifting in the pairs.)
+    await until(page, 's.pauses > 0', 30000);
+    const held = await hold(page, 'ArrowUp', 1200);
     // The presses wait for the end of a pause the plane off the track makes:
     // then the game takes them all before its next tick.
     await sleep(100);
@@ -879,8 +908,11 @@ async function webProcessEnded(error) {
     }
 }
 
+// WF_PAGE_SCENARIOS, a regular expression, runs only the scenarios whose
+// names it matches (to repeat one while hunting a fault).
+const only = new RegExp(process.env.WF_PAGE_SCENARIOS || '');
 try {
-    for (const [name, run] of scenarios) {
+    for (const [name, run] of scenarios.filter(([name]) => only.test(name))) {
         console.log(`# ${name}`);
         const t0 = performance.now();
         try {
