@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cp1252.h"
 #include "core/form.h"
 #include "core/ports.h"
 #include "core/texts.h"
@@ -71,8 +72,16 @@ void showFatal(std::string_view message) {
         const KeyRouter::OpenBox box(router);
         runMessageBox(nullptr, text, texts::kProgramName, BoxStyle{true}, nobody, keys, router);
     } catch (const std::exception& error) {
+        // The box needs a window, and the window system may refuse that one
+        // too: then SDL's plain box says it (Windows' own on Windows), so
+        // that the player learns why the game ended.
         say(text);
         say(error.what());
+        const std::string caption = core::cp1252ToUtf8(texts::kProgramName);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(),
+                                     core::cp1252ToUtf8(text).c_str(), nullptr) != 0) {
+            say(std::string("cannot show the error box either: ") + SDL_GetError());
+        }
     }
 }
 

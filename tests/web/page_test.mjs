@@ -662,13 +662,17 @@ async function anApp(browser) {
         server.offline(false);
 
         // A new version on the server: its worker takes over and its cache
-        // replaces the old one; the next visit shows the new page.
+        // replaces the old one; the next visit shows the new page. A browser
+        // looks for a new worker after a visit when it sees fit (Chromium
+        // here: at once, two seconds later, or not after some visits at all);
+        // the test asks for the look itself, as any script of the page may.
         const next = `${version[1]}-next`;
         writeFileSync(join(copy, 'sw.js'),
                       readFileSync(join(copy, 'sw.js'), 'latin1').replace(version[1], next));
         writeFileSync(join(copy, 'index.html'),
                       readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<title>Neu: '));
         await page.goto(`${server.url}?seconds=${seconds}`);
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
         await page.waitForFunction(async (name) => (await caches.keys()).join() === name,
                                    {timeout: 20000, polling: 100}, next)
             .catch(async (error) => {
