@@ -43,7 +43,10 @@ build-sanitize: deps-test
 # - test-sanitize: the build with address and undefined-behaviour sanitizers,
 #   with the unit tests and the game in real windows (the window tests start
 #   their own Xvfb, bare and under openbox, and Weston). They run once, here:
-#   the same code as the release build's, with its memory checked too;
+#   the same code as the release build's, with its memory checked too; but
+#   their serial cases, which make the machine busy on purpose (labels
+#   window-stress and wayland-stress), run in test-release, so that the two
+#   lanes end about together;
 # - test-windows: the Windows build under Wine.
 # One area alone: ctest --preset sanitize -L window, or against the release
 # build ctest --test-dir build -L window (labels: unit, lint, window, wayland,

@@ -72,7 +72,16 @@ foreach(line IN LISTS lines)
   if(wf_STRIP)
     string(REGEX REPLACE "${wf_STRIP}" "" name "${case}")
   endif()
+  set(labels "${wf_LABELS}")
+  if(serial)
+    # A serial case of the window or Wayland tests (a busy machine of its
+    # own) is labelled window-stress or wayland-stress: make test runs it in
+    # the release lane, beside the page tests, and the sanitize lane, which
+    # holds every other window case, finishes as soon as the release lane.
+    list(TRANSFORM wf_LABELS REPLACE "^(window|wayland)$" "\\1-stress")
+  endif()
   wf_add_case(${wf_PREFIX}.${name} ${case} "${game}")
+  set(wf_LABELS "${labels}")
   if(serial)
     set_tests_properties(${wf_PREFIX}.${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
