@@ -437,12 +437,12 @@ class WindowTest : public harness::DrivenRun {
         }
     }
 
-    // The frames of the climb after the space bar, `ms` milliseconds of it,
-    // at the window's size now. Drawn before the space bar: the plane climbs
-    // on while they are drawn (slowly, under the sanitizers on a busy machine).
-    harness::Climb climb(Window w, int ms = 4000) {
+    // The frames of the flight after the space bar, at the window's size now.
+    // Drawn before the space bar: the plane climbs on while they are drawn
+    // (slowly, under the sanitizers on a busy machine).
+    harness::Climb climb(Window w) {
         const Rect area = desk.client(w);
-        return harness::climbFrames(area.w, area.h, {}, ms);
+        return harness::climbFrames(area.w, area.h);
     }
 
     // The flight turned off the track by Left at once: fifteen errors, each
