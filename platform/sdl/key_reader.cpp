@@ -106,7 +106,7 @@ void KeyReader::fromSystem(const SDL_SysWMmsg& message, std::vector<KeyEvent>& o
 void KeyReader::fromSdl(const SDL_KeyboardEvent& key, std::vector<KeyEvent>& out) {
     const bool down = key.type == SDL_KEYDOWN;
     if (!systemTellsKeys_) {
-        if (windowSystem().madeUpOnArrival(key)) return;
+        if (windowSystem().passOver(key)) return;
         const KeyEvent::Kind kind = !down             ? KeyEvent::Kind::Release
                                     : key.repeat != 0 ? KeyEvent::Kind::Repeat
                                                       : KeyEvent::Kind::Press;

@@ -82,7 +82,9 @@ class Wayland final : public WindowSystem {
     void destroying(SDL_Window* window) const override { releaseShellRole(window); }
     void pumped() const override { pushHeldKeyRepeats(); }
     int waitTimeout(int timeout) const override { return heldKeyTimeout(timeout); }
-    bool madeUpOnArrival(const SDL_KeyboardEvent& key) const override { return madeUpOnEnter(key); }
+    bool passOver(const SDL_KeyboardEvent& key) const override {
+        return platform::sdl::passOver(key);
+    }
     Uint32 keyMarkType() const override { return keyMarkEvent(); }
     std::optional<SystemKey> keptBySdl(const SDL_Event& mark) const override {
         return keptKey(mark);

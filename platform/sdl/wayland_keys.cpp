@@ -187,20 +187,8 @@ Uint32 markType() {
     return type;
 }
 
-// Marks a key event of the compositor's on SDL's queue (keys SDL has no
-// place for are left to SDL).
-void mark(const KeyPlace& place, bool down) {
-    if (markType() == static_cast<Uint32>(-1)) return;
-    const bool sdlHasIt = SDL_GetKeyboardState(nullptr)[place.scancode] != 0;
-    SDL_Event e{};
-    e.user.type = markType();
-    e.user.timestamp = SDL_GetTicks();
-    e.user.code = place.scancode | (down ? kDown : 0) | (sdlHasIt ? kSdlHadIt : 0);
-    SDL_PushEvent(&e);
-}
-
-// The keys whose press SDL kept, and the game was told of: their releases
-// are the game's too.
+// The keys whose press the game took from their marks: their releases are
+// the game's too, unless SDL hands on the press after all.
 std::set<SDL_Scancode> kept;
 
 void onKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
@@ -247,7 +235,10 @@ void onLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {
 
 void onKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t code,
            std::uint32_t state) {
-    if (const KeyPlace* place = placeOf(code)) mark(*place, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    // Keys SDL has no place for are left to SDL.
+    if (const KeyPlace* place = placeOf(code)) {
+        markKey(place->scancode, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    }
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
         // SDL repeats the key that went down last, and this one no more.
         held.repeating = nullptr;
@@ -371,7 +362,24 @@ void pushHeldKeyRepeats() {
     }
 }
 
-bool madeUpOnEnter(const SDL_KeyboardEvent& key) {
+void markKey(SDL_Scancode scancode, bool down) {
+    if (markType() == static_cast<Uint32>(-1)) return;
+    const bool sdlHasIt = SDL_GetKeyboardState(nullptr)[scancode] != 0;
+    SDL_Event e{};
+    e.user.type = markType();
+    e.user.timestamp = SDL_GetTicks();
+    e.user.code = scancode | (down ? kDown : 0) | (sdlHasIt ? kSdlHadIt : 0);
+    SDL_PushEvent(&e);
+}
+
+bool passOver(const SDL_KeyboardEvent& key) {
+    // SDL's press of a key the game already took from its mark: SDL read
+    // the compositor's event for its own listener only after the mark was
+    // taken (the two listeners' events may come in two reads of the
+    // connection). SDL's release of it is the game's release.
+    if (key.type == SDL_KEYDOWN && key.repeat == 0 && kept.erase(key.keysym.scancode) != 0) {
+        return true;
+    }
     auto& made = held.madeUpPresses;
     const auto at = std::find(made.begin(), made.end(), key.keysym.scancode);
     if (at == made.end()) return false;
@@ -408,7 +416,8 @@ int heldKeyTimeout(int timeout) {
     return timeout;
 }
 void pushHeldKeyRepeats() {}
-bool madeUpOnEnter(const SDL_KeyboardEvent&) {
+void markKey(SDL_Scancode, bool) {}
+bool passOver(const SDL_KeyboardEvent&) {
     return false;
 }
 Uint32 keyMarkEvent() {

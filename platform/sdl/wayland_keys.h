@@ -38,11 +38,13 @@ int heldKeyTimeout(int timeout);
 // release.
 void pushHeldKeyRepeats();
 
-// Whether `key`, taken from SDL's queue, is a press SDL made up for a
-// modifier that was down when one of the game's windows got the keyboard:
-// SDL 2.26 presses those there, as if the player had. A release of such a
-// key ends the watch for its press. Called for every SDL key event taken.
-bool madeUpOnEnter(const SDL_KeyboardEvent& key);
+// Whether `key`, taken from SDL's queue, is no press of the player's that
+// the game has not had: a press SDL made up for a modifier that was down
+// when one of the game's windows got the keyboard (SDL 2.26 presses those
+// there, as if the player had; a release of such a key ends the watch for
+// its press), or SDL's press of a key the game already took from its mark
+// (below). Called for every SDL key event taken.
+bool passOver(const SDL_KeyboardEvent& key);
 
 // Keys an input method took. SDL 2.26 hands every key to an input method
 // where the compositor has no text-input protocol of its own (Weston), with
@@ -59,7 +61,13 @@ Uint32 keyMarkEvent();
 
 // For a mark taken from SDL's queue: the press SDL kept, or the release of
 // a key whose press SDL kept (by SDL's scancode); nothing for a key SDL
-// handed on. Called for every mark taken, in order.
+// handed on. A press whose mark comes off the queue with no press of SDL's
+// beside it counts as kept; should SDL's press come after all, passOver
+// takes it for the same press. Called for every mark taken, in order.
 std::optional<SystemKey> keptKey(const SDL_Event& mark);
+
+// Puts the mark of a compositor's key event on SDL's queue: the keyboard
+// listener's step, for each key SDL has a place for.
+void markKey(SDL_Scancode scancode, bool down);
 
 }  // namespace platform::sdl

@@ -66,10 +66,12 @@ class WindowSystem {
     // as the message of that moment tells.
     virtual bool upOnArrival(const SDL_SysWMmsg&, unsigned /*code*/) const { return false; }
 
-    // Whether `key`, taken from SDL's queue, is a press SDL made up when one
-    // of our windows got the keyboard (where the window system does not tell
-    // its own keys). Called for every SDL key event taken.
-    virtual bool madeUpOnArrival(const SDL_KeyboardEvent&) const { return false; }
+    // Whether `key`, taken from SDL's queue, is no new press of the player's
+    // (where the window system does not tell its own keys): one SDL made up
+    // when one of our windows got the keyboard, or one the game already took
+    // from the window system's mark (keptBySdl). Called for every SDL key
+    // event taken.
+    virtual bool passOver(const SDL_KeyboardEvent&) const { return false; }
 
     // The type of the events by which the window system marks its own key
     // events on SDL's queue, where SDL may keep one for an input method and
