@@ -13,7 +13,8 @@
 #       phone) against the page served on 127.0.0.1 and the single file
 #       opened from disk; WEB-REFERENCE plays the same game natively, writes
 #       its export and compares the canvas with its frames. The screenshots
-#       go to screens/ beside WEB-REFERENCE.
+#       go to screens/ beside WEB-REFERENCE. WF_PAGE_SCENARIOS, a regular
+#       expression, runs only the scenarios it matches (WF_PAGE_SCENARIOS='^an app$').
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
