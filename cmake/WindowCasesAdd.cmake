@@ -90,8 +90,8 @@ foreach(line IN LISTS lines)
   if(serial)
     # A serial case of the window or Wayland tests (a busy machine of its
     # own) is labelled window-stress or wayland-stress: make test runs it in
-    # the release lane, beside the page tests, and the sanitize lane, which
-    # holds every other window case, finishes as soon as the release lane.
+    # the release lane, so that the sanitize lane, which holds every other
+    # window case, takes about as long as the release lane.
     list(TRANSFORM wf_LABELS REPLACE "^(window|wayland)$" "\\1-stress")
   endif()
   wf_add_case(${wf_PREFIX}.${name} ${case} "${game}")
