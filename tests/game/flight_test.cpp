@@ -199,14 +199,15 @@ TEST_F(Flight, ClimbTickAt166ThatLandsStillStartsTheDrift) {
 // all, lands cleanly after fifteen.
 TEST(FlightLoop, LandingOnTheClimbTickAt166KeepsThePlaneDriftingInThePairs) {
     const struct {
+        const char* what;
         std::vector<Input> keys;
         bool driftsOn;
     } cases[] = {
-        {{{0, vk::Space}, {2880, vk::Left}}, true},
-        {{{0, vk::Space}, {2879, vk::Left}}, false},
-        {{{0, vk::Space}, {2894, vk::Left}}, false},
-        {{{0, vk::Space}}, false},
-        {{{0, vk::Left}}, false},
+        {"Space, Left at 2880 ms", {{0, vk::Space}, {2880, vk::Left}}, true},
+        {"Space, Left at 2879 ms", {{0, vk::Space}, {2879, vk::Left}}, false},
+        {"Space, Left at 2894 ms", {{0, vk::Space}, {2894, vk::Left}}, false},
+        {"Space alone", {{0, vk::Space}}, false},
+        {"Left alone", {{0, vk::Left}}, false},
     };
     for (const auto& c : cases) {
         harness::HeadlessRun run{1};
@@ -214,7 +215,7 @@ TEST(FlightLoop, LandingOnTheClimbTickAt166KeepsThePlaneDriftingInThePairs) {
         const Time t0 = run.platform.now();
         schedule(run, t0, c.keys);
         runUntil(run, t0 + ms(60000));
-        SCOPED_TRACE(testing::Message() << "Left at " << (c.keys.size() > 1 ? c.keys[1].atMs : -1));
+        SCOPED_TRACE(c.what);
         ASSERT_EQ(run.platform.boxes().size(), 2u);
         EXPECT_TRUE(pairsSceneShown(run.form));
         EXPECT_EQ(run.form.Timer2().enabled, c.driftsOn);
