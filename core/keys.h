@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The virtual-key codes of the keyboard, as Windows numbers them: the codes
-// the game reads in FormKeyDown. Every platform turns its own key events into
-// these (platform/sdl/keymap.h for SDL, the web page's key map in the browser);
-// the game, the replays, the fuzzer and the tests name keys only from here.
+// the game reads in FormKeyDown. The desktop and the page turn their own key
+// events into these: SDL's keys and the browser's by the one rule of
+// core/key_map.h (platform/sdl/keymap.h, platform/web/web_keys.h), the page's
+// on-screen keys by their names (web_keys.h too). The game, the replays, the
+// fuzzer and the tests name keys from here; the key-map tests write the
+// numbers out instead, so that a wrong one here shows there.
 #include <cstdint>
 
 namespace core::vk {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Which parts of the window must be drawn again after the game changed the
-// window model. The SDL window keeps a copy of the components as last drawn,
-// asks for the damage when a handler has run or a picture is repainted at
-// once, draws those rectangles and presents only them, so that a plane step
-// costs a blit of about its own size.
+// window model. The view (draw/view.h), which every platform keeps, holds a
+// copy of the components as last drawn, asks for the damage when a handler has
+// run or a picture is repainted at once, and draws those rectangles; the
+// platform presents only them, so that a plane step costs a blit of about its
+// own size.
 #include <vector>
 
 #include "core/form.h"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The renderer: draws the window model into a pixel buffer. The SDL window
-// calls draw() for every rectangle that damage() reports, and once for the
-// whole client area when it is exposed or resized; the renderer tests call it
-// on a buffer of their own. Text comes from the game's glyphs.
+// The renderer: draws the window model into a pixel buffer. The view
+// (draw/view.h), which every platform keeps, calls draw() for every rectangle
+// that damage() reports, for the whole pixels when the window shows or changes
+// size, and for an area to draw again when the window is exposed; the renderer
+// tests call it on a buffer of their own. Text comes from the game's glyphs.
 #include <array>
 #include <map>
 #include <optional>

@@ -4,7 +4,8 @@
 // model and the platform effects come from outside, so that the whole game
 // runs headless under a virtual clock as well as in the real window.
 //
-// Game functions take no arguments: the caller sets the fields a function
+// Game functions take no arguments but the key or the bound they are for
+// (PickFirst, PickSecond, RandomBelow): the caller sets the fields a function
 // reads just before the call (firstPos before PaintFirstBauble, helpReveal
 // before ShowHelp).
 #include <cstdint>
