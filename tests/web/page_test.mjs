@@ -898,9 +898,13 @@ const scenarios = engine === 'phone' ? [
 // input action it was carrying out ends in "unknown error", or the page
 // answers without the game it had loaded (a new, blank process took it
 // over), or the session is gone. That is the browser's fault, not the
-// page's: the scenario runs once more, whole, in a new browser, and the
-// output says so. A second crash, or any other error, fails it.
+// page's (the kernel's log names it: "trap invalid opcode ... in
+// libwebkit2gtk", an assertion of WebKit's): the scenario runs again, whole,
+// in a new browser, and the output says so and counts the crashes. Seen
+// twice in a row under the load of make test's three lanes, so up to two
+// runs more; a third crash, or any other error, fails it.
 const webKitLost = /Could not parse script result|page crash or hang|invalid session id/;
+let webKitCrashes = 0;
 async function webProcessEnded(error) {
     if (engine !== 'webkit') return false;
     if (webKitLost.test(error.message)) return true;
@@ -919,20 +923,20 @@ try {
     for (const [name, run] of scenarios.filter(([name]) => only.test(name))) {
         console.log(`# ${name}`);
         const t0 = performance.now();
-        try {
-            await run();
-        } catch (error) {
-            if (await webProcessEnded(error)) {
-                console.log(`# WebKit's web process ended (${error.message}): "${name}" runs again in a new browser`);
-                await browser.close().catch(() => {});
-                browser = await launchEngine(engine, downloadRoot);
-                try {
-                    await run();
-                } catch (again) {
-                    check(false, `${name}: ${again.message}`);
+        for (let runs = 1; ; ++runs) {
+            try {
+                await run();
+                break;
+            } catch (error) {
+                if (runs < 3 && await webProcessEnded(error)) {
+                    ++webKitCrashes;
+                    console.log(`# WebKit's web process ended (${error.message}): "${name}" runs again in a new browser`);
+                    await browser.close().catch(() => {});
+                    browser = await launchEngine(engine, downloadRoot);
+                } else {
+                    check(false, `${name}: ${error.message}`);
+                    break;
                 }
-            } else {
-                check(false, `${name}: ${error.message}`);
             }
         }
         console.log(`#   ${((performance.now() - t0) / 1000).toFixed(1)} s`);
@@ -941,6 +945,7 @@ try {
     server.stop();
     await browser.close();
 }
+if (engine === 'webkit') console.log(`# WebKit's web process ended ${webKitCrashes} time(s)`);
 console.log(failed ? `${failed} check(s) failed` : 'all checks passed');
 writeFileSync(join(scratch, 'result'), failed ? 'failed\n' : 'passed\n');
 process.exit(failed ? 1 : 0);
