@@ -390,9 +390,9 @@ std::optional<std::int64_t> seedOf(std::string_view symbolFile, std::int64_t fro
 
 // --- Frames of the game's moments -------------------------------------------
 
-Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore, int ms) {
+Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore) {
     Play play;
-    play.press(core::vk::Space, ms);
+    play.press(core::vk::Space, 60000);
     Painter painter(width, height);
     Climb climb{Frames(width, height, ignore), {}};
     for (const Screen& s : play.screens()) {

@@ -196,16 +196,15 @@ class Play {
 
 // --- Frames of the game's moments, for the window's size -------------------
 
-// The flight after the space bar, `ms` milliseconds of it: frame i shows the
-// plane at altitudes[i]. A minute is the whole flight (the climb, the drift
+// The flight after the space bar, a minute of it: frame i shows the plane
+// at altitudes[i]. A minute is the whole flight (the climb, the drift
 // that the climb starts at 166 and its errors, up to the landing), so that a
 // wait for the climbing plane accepts it wherever a late first look finds it.
 struct Climb {
     Frames frames;
     std::vector<int> altitudes;
 };
-Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore = {},
-                  int ms = 60000);
+Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore = {});
 
 // The flight turned off the track by Left at once: every tick is an error
 // with its pause, and the fifteenth ends in the landing box. Frame k is the
