@@ -613,6 +613,21 @@ async function anApp(browser) {
     cpSync(folder, copy, {recursive: true});
     const server = await countingServer(copy);
     const page = await openPage(browser);
+    // Chromium tells each change of its workers' states: for the message of
+    // a failed wait (seconds since the page opened, version, running state,
+    // life-cycle state).
+    const workers = [];
+    if (engine === 'chromium') {
+        const t0 = performance.now();
+        const session = await page.createCDPSession();
+        session.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+            for (const v of versions) {
+                const at = ((performance.now() - t0) / 1000).toFixed(2);
+                workers.push(`${at}/v${v.versionId}:${v.runningStatus}:${v.status}`);
+            }
+        });
+        await session.send('ServiceWorker.enable');
+    }
     try {
         await page.goto(`${server.url}?seconds=${seconds}`);
         await until(page, "s.box === 'Anflug'");
@@ -661,17 +676,21 @@ async function anApp(browser) {
         check(climbed !== null && climbed > 1, `offline, Space starts the climb (altitude ${climbed})`);
         server.offline(false);
 
-        // A new version on the server: its worker takes over and its cache
-        // replaces the old one; the next visit shows the new page. A browser
-        // looks for a new worker after a visit when it sees fit (Chromium
-        // here: at once, two seconds later, or not after some visits at all);
-        // the test asks for the look itself, as any script of the page may.
+        // A new version on the server while the page is open: its worker
+        // installs, takes over the page and replaces the old cache; the next
+        // visit shows the new page. The browser looks for a new worker when
+        // it sees fit; the test asks for the look, as any script of the page
+        // may. It asks once the page has loaded: a browser hands an open page
+        // to the new worker only when the old one has nothing left to do, and
+        // Chromium, when the old worker had to start again for the page's own
+        // loads, leaves it running until its idle time (30 s) is up.
+        await page.goto(`${server.url}?seconds=${seconds}`);
+        await until(page, "s.box === 'Anflug'");
         const next = `${version[1]}-next`;
         writeFileSync(join(copy, 'sw.js'),
                       readFileSync(join(copy, 'sw.js'), 'latin1').replace(version[1], next));
         writeFileSync(join(copy, 'index.html'),
                       readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<title>Neu: '));
-        await page.goto(`${server.url}?seconds=${seconds}`);
         await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
         await page.waitForFunction(async (name) => (await caches.keys()).join() === name,
                                    {timeout: 20000, polling: 100}, next)
@@ -686,7 +705,8 @@ async function anApp(browser) {
                             controlled: navigator.serviceWorker.controller !== null};
                 }).catch((e) => e.message);
                 error.message += `; the new cache ${next}, the page had ${JSON.stringify(had)}, ` +
-                                 `the server sent ${server.requests().join(' ')}`;
+                                 `the server sent ${server.requests().join(' ')}` +
+                                 (workers.length ? `, the workers went ${workers.join(' ')}` : '');
                 throw error;
             });
         check(true, `the new version's cache ${next} replaced the old one`);
