@@ -466,25 +466,20 @@ const Shared& sharedScenarios() {
           [](DrivenRun& t) {
               // A busy machine, and the keys typed as a player types them: no
               // wait for the keyboard to come to a window, each key pressed and
-              // released at once. The introduction's release then reaches the
-              // game with the box going. Enter closes the landing box too, and
-              // is not the game's: F2 after it is the help.
+              // released at once (and typed again if it went to another
+              // window). The introduction's release then reaches the game with
+              // the box going. Enter closes the landing box too, and is not the
+              // game's: F2 after it is the help.
               const BusyMachine busy;
               t.start();
               t.driver().waitForBoxShown(GameBox::Intro, t.firstWindowSeconds());
-              // A keyboard sends the release a few milliseconds after the press.
-              const auto type = [&](const char* key) {
-                  t.driver().press(key);
-                  std::this_thread::sleep_for(Ms(10));
-                  t.driver().release(key);
-              };
-              type("Return");
+              t.driver().typeAsPlayer("Return");
               t.driver().waitForWindowShown();
               std::this_thread::sleep_for(Ms(300));  // the player sees the window
-              t.driver().tap("Left");
+              t.driver().typeAsPlayer("Left");
               t.driver().waitForBoxShown(GameBox::Landing, 60);
               std::this_thread::sleep_for(Ms(500));  // and reads the box
-              type("Return");
+              t.driver().typeAsPlayer("Return");
               t.driver().waitForBoxGone(GameBox::Landing);
               t.expectHelpAfterBox(t.helpAfterLanding());
           }}},

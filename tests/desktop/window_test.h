@@ -110,6 +110,31 @@ class WindowTest : public harness::DrivenRun {
             expectClass(t_, w);
             if (main != 0) expectCentredOver(t_, t_.desk.client(w), main);
         }
+        // The X server's record of the keys it delivered tells whether the
+        // press reached a window of the game's.
+        void typeAsPlayer(std::string_view key) override {
+            std::optional<Window> owned = main != 0 ? std::optional<Window>(main) : std::nullopt;
+            for (const std::string& caption : {kBox, kErrorBox})
+                if (!owned) owned = t_.desk.find(caption);
+            if (!owned)
+                throw Failure("no window of the game's to type " + std::string(key) + " to");
+            harness::DeliveredKeys delivered(*owned);
+            const harness::KeyRecord::Key pressed{true, keycode(key)};
+            for (int tries = 1;; ++tries) {
+                Driver::typeAsPlayer(key);
+                const auto& got = delivered.keys();
+                if (std::find(got.begin(), got.end(), pressed) != got.end()) return;
+                if (tries == 10) {
+                    throw Failure(std::string(key) +
+                                  " typed 10 times, and no press reached a "
+                                  "window of the game's; the last " +
+                                  t_.desk.lastPress());
+                }
+                std::printf("%s went to no window of the game's (%s): typed again\n",
+                            std::string(key).c_str(), t_.desk.lastPress().c_str());
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        }
         void waitForBoxShown(harness::GameBox box, double seconds) override {
             t_.desk.waitForWindow(caption(box), seconds, t_.game.get());
         }

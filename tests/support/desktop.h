@@ -188,6 +188,9 @@ class Desktop {
     // WM_NORMAL_HINTS: min and max size, if given (0 when not).
     std::array<int, 4> sizeHints(Window window);
 
+    // Where the keyboard was just after the last press() or tap().
+    const std::string& lastPress() const { return lastPress_; }
+
   private:
     // The X input focus as the server has it (None, PointerRoot or a window).
     Window inputFocus();

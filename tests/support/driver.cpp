@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "driver.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/keys.h"
 #include "core/texts.h"
 
@@ -17,6 +20,12 @@ std::string boxText(GameBox box) {
             break;
     }
     return texts::errorBoxText(texts::cannotCreate(texts::kSymbolFile));
+}
+
+void Driver::typeAsPlayer(std::string_view key) {
+    press(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    release(key);
 }
 
 void DrivenRun::startPlaying() {

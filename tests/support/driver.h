@@ -51,6 +51,13 @@ class Driver {
     virtual void release(std::string_view key) = 0;
     virtual void tap(std::string_view key) = 0;
     virtual void type(const std::vector<std::string>& keys) = 0;
+    // Types `key` as a player does: the release a few milliseconds after the
+    // press, at once, with no wait for the keyboard to come to a window.
+    // Where the desktop tells which window each key went to, and the press
+    // went to none of the game's (a window manager gives a new box the
+    // keyboard a moment after it shows), the player, who sees nothing
+    // happen, types it again; elsewhere once.
+    virtual void typeAsPlayer(std::string_view key);
     // The X keycode of `key`, as a key record (KeyRecord) names it.
     virtual unsigned keycode(std::string_view key) = 0;
 
