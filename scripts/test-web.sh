@@ -7,14 +7,17 @@
 # the tests web.page.<engine> and web.phone (tests/web/CMakeLists.txt):
 #   scripts/test-web.sh build
 #       builds the page (the `web` preset into build-web/) and installs
-#       puppeteer-core from tests/web/package-lock.json;
+#       puppeteer-core, Lighthouse and axe-core from tests/web/package-lock.json;
 #   scripts/test-web.sh run ENGINE WEB-REFERENCE
 #       runs tests/web/page_test.mjs in ENGINE (chromium, firefox, webkit or
 #       phone) against the page served on 127.0.0.1 and the single file
 #       opened from disk; WEB-REFERENCE plays the same game natively, writes
 #       its export and compares the canvas with its frames. The screenshots
 #       go to screens/ beside WEB-REFERENCE. WF_PAGE_SCENARIOS, a regular
-#       expression, runs only the scenarios it matches (WF_PAGE_SCENARIOS='^an app$').
+#       expression, runs only the scenarios it matches (WF_PAGE_SCENARIOS='^an app$');
+#   scripts/test-web.sh audit
+#       runs tests/web/audit_test.mjs: Lighthouse and axe-core on the served
+#       page in Chromium, in the desktop view and on a phone (web.audit).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,8 +55,11 @@ case "${1:-}" in
             exit 1
         fi
         ;;
+    audit)
+        node tests/web/audit_test.mjs build-web/web
+        ;;
     *)
-        echo "usage: $0 build | run ENGINE WEB-REFERENCE" >&2
+        echo "usage: $0 build | run ENGINE WEB-REFERENCE | audit" >&2
         exit 2
         ;;
 esac
