@@ -40,15 +40,26 @@ void DrivenRun::typeInLastPause(const std::vector<std::string>& keys) {
     const Frames shape = driver().frames();
     const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
     driver().tap("Left");
+    // Each look must come soon after the last: the keys go in within the
+    // fifteenth pause's 1.5 s. So the landing box (a search of the whole
+    // screen on some desktops) is looked for only where it may be: after a
+    // look that showed no pause, and before the keys go in.
+    bool sawPause = false;
+    const auto noLandingBox = [&] {
+        if (driver().boxShown(GameBox::Landing))
+            throw Failure("the landing box came before the last pause");
+    };
     waitForFrame(
         pauses, "the pause of the fifteenth error", 40,
         [&](std::size_t i) -> Seen {
-            if (i == 14) return fine();
-            return pauses.name(i);
+            sawPause = true;
+            if (i != 14) return pauses.name(i);
+            noLandingBox();
+            return fine();
         },
         [&] {
-            if (driver().boxShown(GameBox::Landing))
-                throw Failure("the landing box came before the last pause");
+            if (!sawPause) noLandingBox();
+            sawPause = false;
         });
     driver().type(keys);
 }
