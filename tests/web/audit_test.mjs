@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The web page under the audits players' tools run, in Debian's Chromium, in
-// the desktop view (800 x 600) and on a phone (390 x 844, three device pixels
-// to one, a touch screen):
+// the desktop view (800 x 600) and on a phone (browser.mjs's PHONE):
 // - Lighthouse: accessibility, best practices and search engines, each 100;
 // - axe-core: no violation of the WCAG 2.2 A and AA rules nor of its best
 //   practices, on the page as it opens (the introduction box over the
@@ -16,7 +15,7 @@ import {createRequire} from 'node:module';
 
 import lighthouse from 'lighthouse';
 
-import {launch, serve, until} from './browser.mjs';
+import {PHONE, launch, serve, until} from './browser.mjs';
 
 const [folder] = process.argv.slice(2);
 if (!folder) {
@@ -36,10 +35,10 @@ const VIEWS = {
                                        disabled: false}},
     },
     phone: {
-        viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+        viewport: PHONE,
         lighthouse: {formFactor: 'mobile',
-                     screenEmulation: {mobile: true, width: 390, height: 844, deviceScaleFactor: 3,
-                                       disabled: false}},
+                     screenEmulation: {mobile: true, width: PHONE.width, height: PHONE.height,
+                                       deviceScaleFactor: PHONE.deviceScaleFactor, disabled: false}},
     },
 };
 

@@ -10,6 +10,10 @@ import puppeteer from 'puppeteer-core';
 
 import {launchWebKit} from './webdriver.mjs';
 
+// A phone, as the page's tests emulate it in Chromium: 390 x 844 CSS pixels,
+// three device pixels to one, a touch screen.
+export const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
 export async function launch() {
     const args = ['--disable-gpu', '--disable-extensions', '--mute-audio'];
     // Chromium's sandbox refuses to run as root.

@@ -19,7 +19,7 @@ import {createServer} from 'node:http';
 import {extname, join, resolve} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
-import {canvasPixels, launchEngine, serve, settle, status, until} from './browser.mjs';
+import {PHONE, canvasPixels, launchEngine, serve, settle, status, until} from './browser.mjs';
 
 const [engine, folder, single, referenceDir, seconds, scratch, reference, shots] =
     process.argv.slice(2);
@@ -719,9 +719,7 @@ async function anApp(browser) {
     }
 }
 
-// A phone in Chromium's emulation: 390 x 844 CSS pixels, three device
-// pixels to one, a touch screen; and the same phone on its side.
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// The phone (browser.mjs), and the same phone on its side.
 const ON_ITS_SIDE = {...PHONE, width: 844, height: 390, isLandscape: true};
 const FLIGHT_KEYS = 'ArrowDown ArrowLeft ArrowRight ArrowUp Space';
 const SYMBOLS = '123456789ABCDEFGHIJKLMNOPQRSTUVW'.split('');
