@@ -125,7 +125,9 @@ function altitudeOf(pixels) {
     const file = join(scratch, 'canvas-climb.rgba');
     writeFileSync(file, pixels);
     const found = spawnSync(reference, [seconds, '--altitude', file], {encoding: 'utf8'});
-    return found.status === 0 ? Number(found.stdout.trim()) : null;
+    if (found.status === 0) return Number(found.stdout.trim());
+    console.log(`#   ${found.stdout}${found.stderr}`.trim());
+    return null;
 }
 
 // Whether the canvas `pixels` equals the native frame `name`.
@@ -829,11 +831,15 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
     await until(page, 's.box === null', 5000);
     await frameIs(page, 'start', `${name}: a tap on OK closes it; the approach scene`);
 
+    // Both looks first, the native look-ups after them: under load a look-up
+    // takes seconds, and the plane would meanwhile climb past 166, where the
+    // drift begins.
     await tap(page, 'Space');
     await sleep(400);
-    const first = altitudeOf(await canvasPixels(page));
+    const firstPixels = await canvasPixels(page);
     await sleep(400);
-    const second = altitudeOf(await canvasPixels(page));
+    const secondPixels = await canvasPixels(page);
+    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
     check(first !== null && second !== null && second - first > 1,
           `${name}: a tap on Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
     check((await status(page)).keys === 1, `${name}: the tap was one key press`);

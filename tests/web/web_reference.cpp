@@ -277,14 +277,29 @@ int main(int argc, char** argv) {
     const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
     const bool button = argc == 4 && std::string(argv[2]) == "--button";
     if (argc == 4 && std::string(argv[2]) == "--altitude") {
+        int nearest = -1;
+        long long fewest = 0;
         for (const auto& [altitude, expected] : climb(std::stoll(argv[1]), 300)) {
             const auto seen = readCanvas(argv[3], expected.width, expected.height);
-            if (seen && harness::differ(*seen, expected).pixels == 0) {
+            if (!seen) break;
+            const long long differing = harness::differ(*seen, expected).pixels;
+            if (differing == 0) {
                 std::printf("%d\n", altitude);
                 return 0;
             }
+            if (nearest < 0 || differing < fewest) {
+                nearest = altitude;
+                fewest = differing;
+            }
         }
-        std::printf("the canvas shows no frame of the climb\n");
+        if (nearest < 0) {
+            std::printf("the canvas is not a picture of the game's size\n");
+        } else {
+            std::printf(
+                "the canvas shows no frame of the climb; the nearest is altitude %d, %lld "
+                "pixels apart\n",
+                nearest, fewest);
+        }
         return 1;
     }
     if (argc != 3 && !comparing && !button) {
