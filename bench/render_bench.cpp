@@ -10,6 +10,7 @@
 
 #include "draw/damage.h"
 #include "draw/renderer.h"
+#include "draw/sharp_scale.h"
 
 namespace {
 
@@ -121,6 +122,35 @@ void BM_WholePairsScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholePairsScene);
+
+// The whole client area at a desktop's scale, as the presenter shows it
+// (whole squares at 200 %, sharp bilinear at 125, 150 and 175 %): the
+// scale in percent is the argument.
+void BM_WholeFrameAtScale(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    draw::PixelBuffer frame(core::Form::kClientWidth, core::Form::kClientHeight);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+        frame.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    const int wide = draw::devicePixelsFor(frame.width, scale);
+    const int high = draw::devicePixelsFor(frame.height, scale);
+    const draw::SharpScale scaler =
+        draw::isWhole(scale)
+            ? draw::SharpScale(frame.width, frame.height, wide, high, static_cast<int>(scale))
+            : draw::SharpScale(frame.width, frame.height, wide, high);
+    draw::PixelBuffer shown(wide, high);
+    for (auto _ : state) {
+        scaler.draw(frame, shown.bounds(), shown);
+        benchmark::DoNotOptimize(shown.pixels.data());
+    }
+    state.counters["device pixels"] = static_cast<double>(wide) * high;
+}
+BENCHMARK(BM_WholeFrameAtScale)
+    ->Arg(125)
+    ->Arg(150)
+    ->Arg(175)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -53,14 +53,21 @@ MainWindow::MainWindow(const Form& form, PresentObserver observer)
         const ShowDeadline deadline("create the window");
         windowSystem().windowMade(window_);
     }
-    SDL_SetWindowMinimumSize(window_, Form::kClientWidth, Form::kClientHeight);
+    // On a desktop scaled by a fraction, or where SDL does not count the
+    // scale (X11), the window's sizes grow by it; it is still hidden.
+    pointScale_ = pointScale(window_);
+    if (pointScale_ != 1.0) {
+        SDL_SetWindowSize(window_, points(Form::kWidth), points(Form::kHeight));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_SetWindowMinimumSize(window_, points(Form::kClientWidth), points(Form::kClientHeight));
     // The icon's pixels carry no alpha: SDL makes every pixel opaque.
     const assets::Image& icon = assets::icon();
     if (SDL_Surface* s = surfaceOver(icon.pixels.data(), icon.width, icon.height)) {
         SDL_SetWindowIcon(window_, s);
         SDL_FreeSurface(s);
     }
-    presenter_.emplace(window_);
+    presenter_.emplace(window_, pointScale_);
     try {
         const ShowDeadline deadline("create the window");
         presenter_->prepare();
@@ -95,8 +102,8 @@ void MainWindow::show() {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
         (top | left | bottom | right) != 0) {
-        const int w = std::max(Form::kClientWidth, Form::kWidth - left - right);
-        const int h = std::max(Form::kClientHeight, Form::kHeight - top - bottom);
+        const int w = std::max(points(Form::kClientWidth), points(Form::kWidth) - left - right);
+        const int h = std::max(points(Form::kClientHeight), points(Form::kHeight) - top - bottom);
         SDL_SetWindowSize(window_, w, h);
         // The whole window, frame and all, is centred on the screen, as the
         // game's window always was; SDL would centre the client area, which
@@ -121,6 +128,10 @@ void MainWindow::show() {
     // Drawn at once: a compositor shows a window only once it has a picture,
     // and the first one is due now.
     redrawAll();
+}
+
+int MainWindow::points(int gamePixels) const {
+    return draw::devicePixelsFor(gamePixels, pointScale_);
 }
 
 bool MainWindow::fitBuffer() {

@@ -55,12 +55,15 @@ class MainWindow {
     // Sizes the view to the window; true when it had to change (it was drawn
     // whole then).
     bool fitBuffer();
+    // The window's points for `gamePixels`.
+    int points(int gamePixels) const;
     void draw(const std::vector<draw::Rect>& rects);
 
     PresentObserver observer_;
     SDL_Window* window_ = nullptr;
     Uint32 id_ = 0;
     draw::View view_;
+    double pointScale_ = 1.0;  // the window's points per game pixel
     std::optional<Presenter> presenter_;
     std::uint64_t updates_ = 0;
     bool shown_ = false;

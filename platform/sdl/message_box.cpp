@@ -9,6 +9,7 @@
 
 #include "core/cp1252.h"
 #include "draw/pixel_buffer.h"
+#include "draw/sharp_scale.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/show_deadline.h"
@@ -29,11 +30,7 @@ namespace {
 
 class Box {
   public:
-    Box(SDL_Window* owner, std::string_view text, std::string_view caption, BoxStyle style)
-        : face_(text, style, maxTextWidth(owner, style)),
-          width_(face_.width()),
-          height_(face_.height()),
-          button_(face_.button()) {
+    Box(SDL_Window* owner, std::string_view text, std::string_view caption, BoxStyle style) {
         const std::string title = cp1252ToUtf8(caption);
         // A box before the game window is part of the start-up, where a
         // window system that never answers must not leave a game nobody
@@ -43,20 +40,31 @@ class Box {
             owner == nullptr || (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) == 0;
         std::optional<ShowDeadline> deadline;
         if (startingUp) deadline.emplace("open a message box");
+        // Made hidden first: the desktop's scale is asked of a window, and
+        // the face's width depends on it.
         window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width_, height_,
+                                       SDL_WINDOWPOS_CENTERED, 1, 1,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window_ == nullptr) throw SdlError(sdl_texts::kCannotOpenBox);
+        pointScale_ = pointScale(window());
+        face_.emplace(text, style, maxTextWidth(owner, style, pointScale_));
+        width_ = face_->width();
+        height_ = face_->height();
+        button_ = face_->button();
+        const int wide = draw::devicePixelsFor(width_, pointScale_);
+        const int high = draw::devicePixelsFor(height_, pointScale_);
+        SDL_SetWindowSize(window(), wide, high);
+        SDL_SetWindowPosition(window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         if (!startingUp) {
             int ox = 0, oy = 0, ow = 0, oh = 0;
             SDL_GetWindowPosition(owner, &ox, &oy);
             SDL_GetWindowSize(owner, &ow, &oh);
-            SDL_SetWindowPosition(window(), ox + (ow - width_) / 2, oy + (oh - height_) / 2);
+            SDL_SetWindowPosition(window(), ox + (ow - wide) / 2, oy + (oh - high) / 2);
             SDL_SetWindowModalFor(window(), owner);
         }
         windowSystem().markAsDialog(window(), startingUp ? nullptr : owner);
         buffer_ = PixelBuffer(width_, height_);
-        presenter_.emplace(window());
+        presenter_.emplace(window(), pointScale_);
         presenter_->prepare();
         if (startingUp) {
             deadline.reset();
@@ -79,12 +87,11 @@ class Box {
     bool handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
-                pressed_ =
-                    e.button.button == SDL_BUTTON_LEFT && button_.contains(e.button.x, e.button.y);
+                pressed_ = e.button.button == SDL_BUTTON_LEFT && onButton(e.button);
                 show();
                 return false;
             case SDL_MOUSEBUTTONUP: {
-                const bool click = pressed_ && button_.contains(e.button.x, e.button.y);
+                const bool click = pressed_ && onButton(e.button);
                 pressed_ = false;
                 show();
                 return click;
@@ -118,17 +125,25 @@ class Box {
     }
 
   private:
-    // The text may take six tenths of the screen's width, and no less than 200 pixels.
-    static int maxTextWidth(SDL_Window* owner, BoxStyle style) {
+    // The text may take six tenths of the screen's width, and no less than
+    // 200 pixels (game pixels, of `pointScale` points each).
+    static int maxTextWidth(SDL_Window* owner, BoxStyle style, double pointScale) {
         SDL_Rect screen{0, 0, 1024, 768};
         const int display = owner ? SDL_GetWindowDisplayIndex(owner) : 0;
         SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &screen);
-        return std::max(200, BoxFace::textWidthWithin(screen.w * 6 / 10, style));
+        const int wide = static_cast<int>(screen.w / pointScale);
+        return std::max(200, BoxFace::textWidthWithin(wide * 6 / 10, style));
+    }
+
+    // Whether the mouse is on the OK button; SDL counts in points.
+    bool onButton(const SDL_MouseButtonEvent& e) const {
+        return button_.contains(static_cast<int>(e.x / pointScale_),
+                                static_cast<int>(e.y / pointScale_));
     }
 
     SDL_Window* window() const { return window_.get(); }
 
-    void paint() { face_.paint(buffer_, 0, 0, pressed_); }
+    void paint() { face_->paint(buffer_, 0, 0, pressed_); }
 
     // The box's whole picture, at the window's scale.
     void show() {
@@ -147,11 +162,12 @@ class Box {
         }
     };
 
-    BoxFace face_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    double pointScale_ = 1.0;  // the window's points per game pixel
+    std::optional<BoxFace> face_;
     int width_ = 0;
     int height_ = 0;
     Rect button_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::optional<Presenter> presenter_;  // goes before the window
     PixelBuffer buffer_;
     bool pressed_ = false;

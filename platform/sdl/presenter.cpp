@@ -2,6 +2,7 @@
 #include "platform/sdl/presenter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/sdl/sdl_error.h"
@@ -45,8 +46,14 @@ void Presenter::prepare() {
 void Presenter::measure(int pixelsWide, int pixelsHigh) {
     int pointsWide = 0, pointsHigh = 0;
     SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
-    scale_ = wholeScale(pixelsWide, pixelsHigh, pointsWide, pointsHigh);
-    area_ = Rect{0, 0, (pixelsWide + scale_ - 1) / scale_, (pixelsHigh + scale_ - 1) / scale_};
+    devicePixelsWide_ = pixelsWide;
+    devicePixelsHigh_ = pixelsHigh;
+    // Never less than a device pixel per game pixel.
+    scale_ =
+        std::max(1.0, wholeScale(pixelsWide, pixelsHigh, pointsWide, pointsHigh) * pointScale_);
+    if (draw::isWhole(scale_)) scale_ = std::round(scale_);
+    area_ = Rect{0, 0, draw::gamePixelsFor(pixelsWide, scale_),
+                 draw::gamePixelsFor(pixelsHigh, scale_)};
 }
 
 Rect Presenter::area() {
@@ -67,11 +74,47 @@ Rect Presenter::area() {
 
 void Presenter::present(const PixelBuffer& picture, const std::vector<Rect>& rects) {
     if (way_ == Way::Unknown) area();
+    // A renderer enlarges by whole squares itself; SDL's own scaled blit onto
+    // a surface does not hit every square exactly, so that is done here.
+    if (!draw::isWhole(scale_) || (scale_ > 1 && way_ == Way::Surface)) {
+        const std::vector<Rect> reached = sharpen(picture, rects);
+        if (way_ == Way::Surface) {
+            toSurface(sharpPixels_, reached);
+        } else {
+            toTexture(sharpPixels_, reached, 1);
+        }
+        return;
+    }
     if (way_ == Way::Surface) {
         toSurface(picture, rects);
     } else {
-        toTexture(picture, rects);
+        toTexture(picture, rects, static_cast<int>(scale_));
     }
+}
+
+std::vector<Rect> Presenter::sharpen(const PixelBuffer& picture, const std::vector<Rect>& rects) {
+    // The window's device pixels, or the picture's, whichever is larger: a
+    // picture drawn before the window grew is shown at least whole.
+    const int wide = std::max(devicePixelsWide_, picture.width);
+    const int high = std::max(devicePixelsHigh_, picture.height);
+    std::vector<Rect> reached;
+    if (!sharp_ || sharp_->fromWidth() != picture.width || sharp_->fromHeight() != picture.height ||
+        sharp_->toWidth() != wide || sharp_->toHeight() != high || sharpScale_ != scale_) {
+        const int whole = draw::isWhole(scale_) ? static_cast<int>(scale_) : 0;
+        sharp_.emplace(picture.width, picture.height, wide, high, whole);
+        sharpScale_ = scale_;
+        sharpPixels_ = PixelBuffer(wide, high);
+        sharp_->draw(picture, sharpPixels_.bounds(), sharpPixels_);
+        reached.push_back(sharpPixels_.bounds());
+        return reached;
+    }
+    for (const Rect& r : rects) {
+        const Rect device = sharp_->reach(r);
+        if (device.empty()) continue;
+        sharp_->draw(picture, device, sharpPixels_);
+        reached.push_back(device);
+    }
+    return reached;
 }
 
 void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& rects) {
@@ -93,14 +136,10 @@ void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& r
         const Rect part = intersect(r, picture.bounds());
         if (part.empty()) continue;
         SDL_Rect from{part.x, part.y, part.w, part.h};
-        SDL_Rect to{part.x * scale_, part.y * scale_, part.w * scale_, part.h * scale_};
+        SDL_Rect to{part.x, part.y, part.w, part.h};
         SDL_Rect shown;
         if (!SDL_IntersectRect(&to, &targetRect, &shown)) continue;
-        if (scale_ == 1) {
-            SDL_BlitSurface(source_, &from, target, &to);
-        } else {
-            SDL_BlitScaled(source_, &from, target, &to);
-        }
+        SDL_BlitSurface(source_, &from, target, &to);
         sdlRects_.push_back(shown);
     }
     if (sdlRects_.empty()) return;
@@ -110,7 +149,7 @@ void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& r
     }
 }
 
-void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& rects) {
+void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& rects, int scale) {
     bool whole = false;
     if (texture_ == nullptr || textureWide_ != picture.width || textureHigh_ != picture.height) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -141,7 +180,7 @@ void Presenter::toTexture(const PixelBuffer& picture, const std::vector<Rect>& r
     // is gone once it has been presented.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect to{0, 0, picture.width * scale_, picture.height * scale_};
+    const SDL_Rect to{0, 0, picture.width * scale, picture.height * scale};
     if (SDL_RenderCopy(renderer_, texture_, nullptr, &to) != 0) {
         throw SdlError(sdl_texts::kCannotDraw);
     }

@@ -8,14 +8,19 @@
 // rectangles are updated in the texture, which is then drawn and presented.
 //
 // On a screen scaled for high density every pixel becomes a square of whole
-// device pixels, 2 x 2 at 200 %, so that the window keeps the size the player
-// expects and every pixel stays sharp; a fractional scale takes the next lower
-// whole one. Used by the main window and the message boxes.
+// device pixels, 2 x 2 at 200 %; at a fractional scale (150 %) the picture is
+// shown "sharp bilinear" (draw/sharp_scale.h): the window keeps the size the
+// player expects, and every pixel stays sharp but for its edges. The scale is
+// SDL's pixels per point (Wayland, Windows at 200 %) times the window's points
+// per game pixel, where the desktop's scale is one SDL does not count (X11's
+// Xft.dpi, Windows at 150 %). Used by the main window and the message boxes.
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "draw/pixel_buffer.h"
+#include "draw/sharp_scale.h"
 
 namespace platform::sdl {
 
@@ -25,8 +30,10 @@ int wholeScale(int pixelsWide, int pixelsHigh, int pointsWide, int pointsHigh);
 
 class Presenter {
   public:
-    // `window` must outlive the presenter.
-    explicit Presenter(SDL_Window* window) : window_(window) {}
+    // `window` must outlive the presenter; `pointScale`: its points per game
+    // pixel.
+    explicit Presenter(SDL_Window* window, double pointScale = 1.0)
+        : window_(window), pointScale_(pointScale) {}
     ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -39,9 +46,13 @@ class Presenter {
     void prepare();
 
     // The size in pixels of the picture that fills the window now: its device
-    // pixels divided by the scale, rounded up. Throws SdlError when the window
-    // can be drawn neither way.
+    // pixels divided by the scale (rounded up at a whole scale, to the nearest
+    // at a fraction, where the picture is stretched to fill the window).
+    // Throws SdlError when the window can be drawn neither way.
     draw::Rect area();
+
+    // Device pixels per game pixel, as of the last area().
+    double scale() const { return scale_; }
 
     // Puts the `rects` of `picture` (drawn at the size area() gave) on the
     // screen. Throws SdlError.
@@ -50,13 +61,24 @@ class Presenter {
   private:
     enum class Way { Unknown, Surface, Texture };
     void measure(int pixelsWide, int pixelsHigh);
+    // `picture` at the scale, drawn here: the device pixels its `rects` reach.
+    std::vector<draw::Rect> sharpen(const draw::PixelBuffer& picture,
+                                    const std::vector<draw::Rect>& rects);
+    // One pixel of `picture` to one device pixel.
     void toSurface(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects);
-    void toTexture(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects);
+    void toTexture(const draw::PixelBuffer& picture, const std::vector<draw::Rect>& rects,
+                   int scale);
 
     SDL_Window* window_;
+    double pointScale_;
     Way way_ = Way::Unknown;
-    int scale_ = 1;
+    double scale_ = 1;
+    int devicePixelsWide_ = 0;
+    int devicePixelsHigh_ = 0;
     draw::Rect area_;
+    std::optional<draw::SharpScale> sharp_;  // where the scale is drawn here
+    double sharpScale_ = 0;                  // its scale
+    draw::PixelBuffer sharpPixels_;          // its picture, at the device size
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWide_ = 0;

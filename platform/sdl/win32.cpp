@@ -56,13 +56,18 @@ std::optional<SystemKey> win32KeyOf(const SDL_SysWMmsg& message) {
     }
 }
 
-// Whether the screen's scale is a whole number: 96 dots per inch are 100 %.
-bool wholeScreenScale() {
+// The screen's dots per inch: 96 are 100 %.
+int screenDpi() {
     HDC screen = GetDC(nullptr);
-    if (screen == nullptr) return true;
+    if (screen == nullptr) return 96;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    return dpi % 96 == 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+// Whether the screen's scale is a whole number.
+bool wholeScreenScale() {
+    return screenDpi() % 96 == 0;
 }
 
 class Win32 final : public WindowSystem {
@@ -73,9 +78,13 @@ class Win32 final : public WindowSystem {
         // its pictures, blurred; it scales them itself. At a whole scale
         // (200 %) SDL counts window sizes in points, as on Wayland, and the
         // presenter draws every pixel as a square of device pixels, 2 x 2.
-        // At any other (150 %) the game keeps to device pixels, 1 x 1, the
-        // whole scale below.
+        // At any other (150 %) SDL counts device pixels, and the game makes
+        // its windows larger by the scale itself (desktopScale).
         if (wholeScreenScale()) SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+    }
+    double desktopScale(SDL_Window*) const override {
+        const int dpi = screenDpi();
+        return dpi % 96 == 0 || dpi < 96 ? 1.0 : dpi / 96.0;
     }
     void markAsDialog(SDL_Window* box, SDL_Window* owner) const override { makeDialog(box, owner); }
     // The window's surface has its size in points, which on a scaled screen

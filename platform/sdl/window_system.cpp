@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "draw/sharp_scale.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/window_systems.h"
 
 namespace platform::sdl {
@@ -33,6 +35,17 @@ void prepareWindowSystems() {
     // on every window system.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     for (const WindowSystem* system : builtIn()) system->prepare();
+}
+
+double pointScale(SDL_Window* window) {
+    const char* asked = SDL_getenv("WEIHNACHTSFLUG_SCALE");
+    if (const std::optional<double> scale = draw::scaleSetting(asked ? asked : "")) {
+        int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+        SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+        SDL_GetWindowSizeInPixels(window, &pixelsWide, &pixelsHigh);
+        return *scale / wholeScale(pixelsWide, pixelsHigh, pointsWide, pointsHigh);
+    }
+    return windowSystem().desktopScale(window);
 }
 
 const WindowSystem& windowSystem() {

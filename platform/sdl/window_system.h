@@ -30,6 +30,11 @@ class WindowSystem {
     // Right after the game's window is made, before it shows.
     virtual void windowMade(SDL_Window*) const {}
 
+    // The desktop's scale that SDL does not count in its pixels per point:
+    // the window's points per game pixel (1.5 at 150 %). `window` is one of
+    // the game's, made and hidden.
+    virtual double desktopScale(SDL_Window* /*window*/) const { return 1.0; }
+
     // Makes a hidden message box `box` a dialog of the window system, kept
     // above `owner` where one is given (nothing while the game starts up).
     virtual void markAsDialog(SDL_Window* /*box*/, SDL_Window* /*owner*/) const {}
@@ -86,6 +91,11 @@ class WindowSystem {
 
 // Prepares every window system built in; once, before SDL_Init.
 void prepareWindowSystems();
+
+// The points per game pixel for `window` (made, hidden): the desktop's scale
+// where SDL does not count it, or what the player asked for in
+// WEIHNACHTSFLUG_SCALE (1: one device pixel per game pixel).
+double pointScale(SDL_Window* window);
 
 // The window system of SDL's current video driver; "none" before SDL_Init and
 // for a driver without one of its own.

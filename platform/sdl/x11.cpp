@@ -3,9 +3,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "platform/sdl/window_systems.h"
 
@@ -113,6 +117,32 @@ bool x11KeyUp(const SDL_SysWMmsg& message, unsigned code) {
     return (static_cast<unsigned char>(e.xkeymap.key_vector[code / 8]) & (1U << (code % 8))) == 0;
 }
 
+// The desktop's scale as X11 desktops say it: Xft.dpi in the resources of
+// the screen (xrdb), 96 for 100 %, 192 for 200 %; 1 where none is said, and
+// never below.
+double xftScale(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1.0;
+    // The resources as they were when SDL opened the display.
+    const char* resources = XResourceManagerString(info.info.x11.display);
+    if (resources == nullptr) return 1.0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return 1.0;
+    double dpi = 0;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True &&
+        value.addr != nullptr) {
+        // A whole or decimal number of dots per inch, whatever the locale.
+        const std::string_view text(value.addr);
+        if (std::from_chars(text.data(), text.data() + text.size(), dpi).ec != std::errc{}) dpi = 0;
+    }
+    XrmDestroyDatabase(database);
+    return std::max(1.0, dpi / 96.0);
+}
+
 class X11 final : public WindowSystem {
   public:
     std::string_view driver() const override { return "x11"; }
@@ -121,6 +151,7 @@ class X11 final : public WindowSystem {
         composeNothing();
     }
     void markAsDialog(SDL_Window* box, SDL_Window*) const override { makeDialog(box); }
+    double desktopScale(SDL_Window* window) const override { return xftScale(window); }
     int connection(SDL_Window* window) const override { return x11Connection(window); }
     bool tellsKeys() const override { return true; }
     std::optional<SystemKey> keyOf(const SDL_SysWMmsg& message) const override {

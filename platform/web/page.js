@@ -12,6 +12,10 @@
     'use strict';
     var EVENT = PageCodes.PageEventCode, NOTE = PageCodes.PageNote, KEYS = PageCodes.KeySet;
     var canvas = document.getElementById('spiel');
+    // The game's picture in its own pixels, as the page gives the canvas at
+    // first; the canvas itself gets the device pixels the picture covers.
+    var GAME_W = canvas.width, GAME_H = canvas.height;
+    var canvasSize = [GAME_W, GAME_H];
     var hint = document.getElementById('hinweis');
     var context = canvas.getContext('2d', {alpha: false});
     var events = [];
@@ -45,11 +49,11 @@
                e.code || '', e.key || '']);
     }
 
-    // The pointer's position in canvas pixels, however large the picture is shown.
+    // The pointer's position in the game's pixels, however large the picture is shown.
     function canvasPoint(e) {
         var r = canvas.getBoundingClientRect();
-        return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
-                Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+        return [Math.floor((e.clientX - r.left) * GAME_W / r.width),
+                Math.floor((e.clientY - r.top) * GAME_H / r.height)];
     }
 
     canvas.addEventListener('keydown', onKey);
@@ -183,8 +187,8 @@
     // The picture at the largest size that fits the window, beside or below
     // the keys where they show, with its aspect; never larger than the game's
     // own pixels without keys, where a window that holds them shows them as
-    // they are. Nearest-neighbour, at a whole number of device pixels per game
-    // pixel where that loses at most a tenth of the size.
+    // they are. At a whole number of device pixels per game pixel where that
+    // loses at most a tenth of the size; sharp bilinear at any other.
     var EDGE = 4;       // from the window's edge, with the keys
     var APART = 10;     // between the picture and the keys
     var GAP = 3;        // between two keys
@@ -200,7 +204,7 @@
 
     // The scale that fits the picture into w x h.
     function fit(w, h) {
-        return Math.max(0, Math.min(w / canvas.width, h / canvas.height));
+        return Math.max(0, Math.min(w / GAME_W, h / GAME_H));
     }
 
     // The rows the symbol keys and the three function keys (two columns
@@ -226,7 +230,7 @@
         var width = w - 2 * EDGE;
         var cols = clamp(Math.floor((width + GAP) / (KEY_LEAST + GAP)), 2, 8);
         var rows = rowsFor(cols);
-        var tall = h - 2 * EDGE - APART - width * canvas.height / canvas.width;
+        var tall = h - 2 * EDGE - APART - width * GAME_H / GAME_W;
         var size = clamp(Math.min(Math.floor((width - (cols - 1) * GAP) / cols),
                                   Math.floor((tall - (rows - 1) * GAP) / rows)),
                          KEY_LEAST, KEY_MOST);
@@ -265,7 +269,11 @@
         if (!(p.panel === null && scale === 1) && whole >= 1 && whole / (scale * ratio) >= 0.9) {
             scale = whole / ratio;
         }
-        var pw = canvas.width * scale, ph = canvas.height * scale;
+        // The canvas gets the device pixels the picture covers, whole ones;
+        // the game scales its pixels to them (sharp bilinear).
+        var device = [Math.max(1, Math.round(GAME_W * scale * ratio)),
+                      Math.max(1, Math.round(GAME_H * scale * ratio))];
+        var pw = device[0] / ratio, ph = device[1] / ratio;
         var x, y;
         if (!p.panel) {
             // As the page always stood: the picture and the hint below it in
@@ -296,6 +304,10 @@
         place(canvas, snap(x, ratio), snap(y, ratio), pw, ph);
         hint.style.top = Math.min(y + ph + HINT, h - hint.offsetHeight) + 'px';
         hint.style.bottom = 'auto';
+        if (device[0] !== canvasSize[0] || device[1] !== canvasSize[1]) {
+            canvasSize = device;
+            if (wake) wake();  // the game draws the picture anew at the new size
+        }
     }
 
     // Puts the keys of the scene in the rectangle x, y, w, h: the symbol keys
@@ -355,6 +367,18 @@
 
     window.addEventListener('resize', layout);
     window.addEventListener('orientationchange', layout);
+    // A window moved to a screen of another density, or zoomed, has another
+    // device pixel ratio, not always with a resize.
+    (function watchRatio() {
+        if (!window.matchMedia) return;
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function () {
+            if (query.removeEventListener) query.removeEventListener('change', changed);
+            layout();
+            watchRatio();
+        };
+        if (query.addEventListener) query.addEventListener('change', changed);
+    })();
     if (coarse) {
         var changed = function () {
             if (coarse.matches) touchScreen();
@@ -380,8 +404,16 @@
         status: status,
 
         put: function (rgba, width, height, x, y, w, h) {
+            if (canvas.width !== width || canvas.height !== height) {
+                canvas.width = width;
+                canvas.height = height;
+            }
             var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
             context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+        },
+
+        canvasSize: function () {
+            return canvasSize;
         },
 
         takeEvent: function (code, codeSize, key, keySize, xy) {

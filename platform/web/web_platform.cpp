@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -16,9 +17,18 @@
 // The page's side of each call is in page.js (Module.wf). The numbers that
 // pass between the two are those of page_codes.h.
 
-// Puts the rectangle x, y, w, h of the canvas-sized RGBA pixels at `rgba` on the canvas.
+// Puts the rectangle x, y, w, h of the canvas-sized RGBA pixels at `rgba` on
+// the canvas, which it makes width x height first where it is not.
 EM_JS(void, wf_put, (const void* rgba, int width, int height, int x, int y, int w, int h),
       { Module.wf.put(rgba, width, height, x, y, w, h); });
+
+// The canvas's size in device pixels that the page's layout asks for, in
+// wh[0], wh[1]: the picture's size on the screen.
+EM_JS(void, wf_canvas_size, (int* wh), {
+    var size = Module.wf.canvasSize();
+    HEAP32[wh >> 2] = size[0];
+    HEAP32[(wh >> 2) + 1] = size[1];
+});
 
 // Takes the oldest event of the page's queue and returns its PageEventCode
 // (Nothing when the queue is empty). A key's `code` and `key` come as UTF-8
@@ -83,10 +93,7 @@ std::uint32_t rgbaOf(std::uint32_t rgb) {
 
 WebPlatform::WebPlatform(CanvasWindow& window, std::string_view programName,
                          std::function<void(int)> pausing)
-    : window_(window),
-      programName_(programName),
-      pausing_(std::move(pausing)),
-      rgba_(window.pixels().pixels.size(), 0xFF000000u) {}
+    : window_(window), programName_(programName), pausing_(std::move(pausing)) {}
 
 Time WebPlatform::now() {
     return std::chrono::duration_cast<Time>(
@@ -101,13 +108,29 @@ std::int64_t WebPlatform::calendarSeconds() {
 
 void WebPlatform::flush() {
     const PixelBuffer& pixels = window_.pixels();
-    for (const Rect& r : window_.takeChanged()) {
-        for (int y = r.y; y < r.bottom(); ++y) {
-            const std::uint32_t* from = pixels.row(y) + r.x;
-            std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(y) * pixels.width + r.x;
-            for (int i = 0; i < r.w; ++i) to[i] = rgbaOf(from[i]);
+    std::vector<Rect> changed = window_.takeChanged();
+    // The canvas has as many pixels as the picture covers on the screen; the
+    // game's pixels are scaled to them (draw/sharp_scale.h).
+    int size[2] = {pixels.width, pixels.height};
+    wf_canvas_size(size);
+    size[0] = std::max(1, size[0]);
+    size[1] = std::max(1, size[1]);
+    if (!scale_ || scale_->toWidth() != size[0] || scale_->toHeight() != size[1]) {
+        scale_.emplace(draw::SharpScale::fitting(pixels.width, pixels.height, size[0], size[1]));
+        shown_ = PixelBuffer(size[0], size[1]);
+        rgba_.assign(shown_.pixels.size(), 0xFF000000u);
+        changed.assign(1, pixels.bounds());
+    }
+    for (const Rect& r : changed) {
+        const Rect d = scale_->reach(r);
+        if (d.empty()) continue;
+        scale_->draw(pixels, d, shown_);
+        for (int y = d.y; y < d.bottom(); ++y) {
+            const std::uint32_t* from = shown_.row(y) + d.x;
+            std::uint32_t* to = rgba_.data() + static_cast<std::size_t>(y) * shown_.width + d.x;
+            for (int i = 0; i < d.w; ++i) to[i] = rgbaOf(from[i]);
         }
-        wf_put(rgba_.data(), pixels.width, pixels.height, r.x, r.y, r.w, r.h);
+        wf_put(rgba_.data(), shown_.width, shown_.height, d.x, d.y, d.w, d.h);
     }
 }
 
@@ -219,6 +242,7 @@ void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxSty
         const std::optional<PageEvent> event = takeEvent();
         if (!event) {
             wf_sleep(-1, 1);
+            flush();  // the page may have woken the box for a new size
             continue;
         }
         switch (event->type) {

@@ -16,6 +16,7 @@
 #include "core/event_loop.h"
 #include "core/key_router.h"
 #include "core/ports.h"
+#include "draw/sharp_scale.h"
 #include "platform/web/canvas_window.h"
 #include "platform/web/web_keys.h"
 
@@ -67,8 +68,10 @@ class WebPlatform final : public core::Platform, public core::EventSource, publi
     std::string programName_;
     std::function<void(int)> pausing_;
     core::KeyRouter router_;
-    std::optional<KeySet> keySet_;     // the on-screen keys the page was last told of
-    std::vector<std::uint32_t> rgba_;  // the canvas's pixels as the page takes them
+    std::optional<KeySet> keySet_;           // the on-screen keys the page was last told of
+    std::optional<draw::SharpScale> scale_;  // the game's pixels to the canvas's
+    draw::PixelBuffer shown_;                // the canvas's pixels
+    std::vector<std::uint32_t> rgba_;        // the same as the page takes them
 };
 
 }  // namespace platform::web

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The scale at which the window's pixels are drawn on a high-density screen:
-// whole device pixels per pixel, the next lower whole scale for a fractional
-// one, never less than 1.
+// SDL's own scale of a window on a high-density screen (its device pixels
+// per point): whole, the next lower whole one for a fractional one, never
+// less than 1. The desktop's fractional scales come on top of it.
 #include "platform/sdl/presenter.h"
 
 #include <gtest/gtest.h>

@@ -22,12 +22,14 @@ namespace window_test {
 namespace {
 
 // The frame of the window (with a window manager) or the client area
-// (without one) is the 622 x 541 of the layout, centred on the screen; under
+// (without one) is the 622 x 541 of the layout (times the desktop's
+// `scale`), centred on the screen; under
 // Wine that is the Windows window's size with its frame.
-void expectPlacedWindow(WindowTest& t, Window w) {
+void expectPlacedWindow(WindowTest& t, Window w, double scale = 1) {
     const Rect screen = t.desk.screen();
-    const Rect want{(screen.w - core::Form::kWidth) / 2, (screen.h - core::Form::kHeight) / 2,
-                    core::Form::kWidth, core::Form::kHeight};
+    const int wide = draw::devicePixelsFor(core::Form::kWidth, scale);
+    const int high = draw::devicePixelsFor(core::Form::kHeight, scale);
+    const Rect want{(screen.w - wide) / 2, (screen.h - high) / 2, wide, high};
     if (t.wine && !t.desk.managed()) {
         // Under Wine the frame is Windows' own, which X does not show: the
         // client area is what it leaves of the 622 x 541, with edges of one
@@ -168,6 +170,48 @@ const Cases& cases() {
               t.waitForFrame(w, climb.frames, "a climb in the larger window", 10);
               t.close(w);
               t.expectExitZero(10);
+          }}},
+        {"xft-dpi",
+         {"bare openbox env=WF_XVFB_SCREEN=2560x1440x24",
+          [](WindowTest& t) {
+              // An X11 desktop scaled 150 % or 200 % says so in Xft.dpi (144,
+              // 192), in the screen's resources. The game's window and boxes
+              // grow by the scale: the frame (or the window, without a window
+              // manager) is 622 x 541 times it, centred; at 200 % every pixel
+              // is a square of 2 x 2, at 150 % sharp bilinear.
+              for (const auto& [dpi, scale] : {std::pair{144, 1.5}, std::pair{192, 2.0}}) {
+                  const std::string at = " at Xft.dpi " + std::to_string(dpi);
+                  t.desk.setResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
+                  t.start();
+                  const Window box = t.waitForIntro();
+                  const PixelBuffer face =
+                      harness::boxPicture(texts::kIntroduction, false,
+                                          static_cast<int>(t.desk.screen().w / scale))
+                          .face;
+                  const Rect boxArea = t.desk.client(box);
+                  if (boxArea.w != draw::devicePixelsFor(face.width, scale) ||
+                      boxArea.h != draw::devicePixelsFor(face.height, scale)) {
+                      throw Failure("the introduction box" + at + " is " + str(boxArea) +
+                                    ", for a face of " + std::to_string(face.width) + "x" +
+                                    std::to_string(face.height));
+                  }
+                  t.expectAtScale(
+                      box, scale, [&](int, int) { return face; }, "the introduction box" + at);
+                  t.desk.tap("Return");
+                  const Window w = t.waitForMain();
+                  t.expectAtScale(
+                      w, scale,
+                      [&](int wide, int high) {
+                          return t.draw(wide, high, WindowTest::startScene());
+                      },
+                      "the start scene" + at);
+                  expectPlacedWindow(t, w, scale);
+                  const Rect area = t.desk.client(w);
+                  std::printf("%s: the box %dx%d and the window %dx%d screen pixels\n",
+                              at.c_str() + 1, boxArea.w, boxArea.h, area.w, area.h);
+                  t.close(w);
+                  t.expectExitZero(10);
+              }
           }}},
         {"landing",
          {kXAndWine,

@@ -27,6 +27,7 @@
 #include "../support/game_run.h"
 #include "core/keys.h"
 #include "core/texts.h"
+#include "draw/sharp_scale.h"
 
 namespace window_test {
 
@@ -416,6 +417,21 @@ class WindowTest : public harness::DrivenRun {
     }
 
     // The box's face as the box must show it.
+    // Waits until the window shows the picture `gameNow(width, height)`,
+    // drawn at the game's pixels that its client area holds at `scale`, as a
+    // screen at that scale shows it (draw::shownAt).
+    void expectAtScale(Window w, double scale, const std::function<PixelBuffer(int, int)>& gameNow,
+                       const std::string& what) {
+        expectLook(w,
+                   [&] {
+                       const Rect c = desk.client(w);
+                       return draw::shownAt(gameNow(draw::gamePixelsFor(c.w, scale),
+                                                    draw::gamePixelsFor(c.h, scale)),
+                                            c.w, c.h, scale);
+                   },
+                   what, 20, {});
+    }
+
     void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
         const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
         expectPicture(box, picture.face, what);

@@ -55,14 +55,16 @@ void setDpi(WindowTest& t, int dpi) {
     stopWineServer(t);
 }
 
-// The game's client area, in the game's pixels, is that of a 622 x 541
-// window with a Windows frame taken from it.
-void expectClientInFrame(const Rect& area, int scale, const std::string& what) {
-    const int w = area.w / scale;
-    const int h = area.h / scale;
-    if (w < 596 || w > core::Form::kWidth || h < 505 || h > core::Form::kHeight) {
-        throw Failure(what + ": a client area of " + std::to_string(w) + "x" + std::to_string(h) +
-                      " game pixels, not that of a 622 x 541 window");
+// The game's client area is that of a 622 x 541 window with a Windows frame
+// taken from it, both times the screen's `scale`.
+void expectClientInFrame(const Rect& area, double scale, const std::string& what) {
+    using draw::devicePixelsFor;
+    if (area.w < devicePixelsFor(core::Form::kClientWidth, scale) ||
+        area.w > devicePixelsFor(core::Form::kWidth, scale) ||
+        area.h < devicePixelsFor(core::Form::kClientHeight, scale) ||
+        area.h > devicePixelsFor(core::Form::kHeight, scale)) {
+        throw Failure(what + ": a client area of " + str(area) +
+                      ", not that of a 622 x 541 window times " + std::to_string(scale));
     }
 }
 
@@ -177,13 +179,14 @@ const Cases& wineCases() {
         {"wine-dpi",
          {kWineLargeScreen,
           [](WindowTest& t) {
-              // The screen scaled 200 % and 150 % (LogPixels 192 and 144, on a
-              // screen as large as such scales come with): at 200 % every pixel
-              // of the boxes and the scene is a square of 2 x 2 screen pixels,
-              // at 150 % the game keeps 1 x 1 (the next lower whole scale). The
-              // box is the renderer's for a screen as wide in points. Each run
-              // plays from the introduction box to the start scene. The prefix
-              // is left at its own 96 DPI (100 %, where the other cases run).
+              // The screen scaled 125 % to 200 % (LogPixels 120 to 192, on a
+              // screen as large as such scales come with): the boxes and the
+              // window grow by the scale, the window's frame Windows' own,
+              // every pixel a square of 2 x 2 at 200 %, sharp bilinear at the
+              // fractions. The box is the renderer's for a screen as wide in
+              // game pixels. Each run plays from the introduction box to the
+              // start scene. The prefix is left at its own 96 DPI (100 %,
+              // where the other cases run).
               requireWine(t);
               struct Restore {
                   WindowTest& t;
@@ -196,33 +199,43 @@ const Cases& wineCases() {
                       }
                   }
               } restore{t};
-              for (const auto& [dpi, scale] : {std::pair{192, 2}, std::pair{144, 1}}) {
+              for (const int dpi : {120, 144, 168, 192}) {
+                  const double scale = dpi / 96.0;
                   const std::string at = " at " + std::to_string(dpi) + " DPI";
                   setDpi(t, dpi);
                   t.start();
                   const Window box = t.waitForIntro();
                   const PixelBuffer face =
-                      harness::boxPicture(texts::kIntroduction, false, t.desk.screen().w / scale)
+                      harness::boxPicture(texts::kIntroduction, false,
+                                          static_cast<int>(t.desk.screen().w / scale))
                           .face;
-                  t.expectLook(
-                      box, [&] { return face; }, "the introduction box" + at, 20, {}, scale);
+                  t.expectAtScale(
+                      box, scale, [&](int, int) { return face; }, "the introduction box" + at);
                   const Rect boxArea = t.desk.client(box);
+                  if (boxArea.w != draw::devicePixelsFor(face.width, scale) ||
+                      boxArea.h != draw::devicePixelsFor(face.height, scale)) {
+                      throw Failure("the introduction box" + at + " is " + str(boxArea) +
+                                    ", for a face of " + std::to_string(face.width) + "x" +
+                                    std::to_string(face.height));
+                  }
                   t.desk.tap("Return");
                   const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-                  t.expectLook(
-                      w,
-                      [&] {
-                          const Rect area = t.desk.client(w);
-                          return t.draw(area.w / scale, area.h / scale, WindowTest::startScene());
+                  t.expectAtScale(
+                      w, scale,
+                      [&](int wide, int high) {
+                          return t.draw(wide, high, WindowTest::startScene());
                       },
-                      "the start scene" + at, 20, {}, scale);
+                      "the start scene" + at);
                   const Rect area = t.desk.client(w);
                   expectClientInFrame(area, scale, "at " + std::to_string(dpi) + " DPI");
-                  std::printf(
-                      "at %d DPI: the box %dx%d and the window %dx%d game pixels, each "
-                      "%dx%d screen pixels\n",
-                      dpi, boxArea.w / scale, boxArea.h / scale, area.w / scale, area.h / scale,
-                      scale, scale);
+                  // Centred across the screen (the caption makes the frame
+                  // uneven only from top to bottom).
+                  const Rect screen = t.desk.screen();
+                  if (std::abs((area.x + area.right()) - screen.w) > 2) {
+                      throw Failure("the window" + at + " is not centred: " + str(area));
+                  }
+                  std::printf("at %d DPI: the box %dx%d and the window %dx%d screen pixels\n", dpi,
+                              boxArea.w, boxArea.h, area.w, area.h);
                   t.close(w);
                   t.expectExitZero(10);
                   stopWineServer(t);

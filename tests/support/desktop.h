@@ -178,6 +178,8 @@ class Desktop {
     // and shows it (without one), and gives it the keyboard again.
     void hideAndShow(Window window);
     void resize(Window window, int width, int height);
+    // The screen's resources as a desktop sets them (xrdb): "Xft.dpi:\t144\n".
+    void setResources(const std::string& resources);
 
     // Properties the window manager reads.
     std::vector<std::string> atoms(Window window, std::string_view property);

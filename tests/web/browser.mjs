@@ -78,18 +78,21 @@ export function serve(folder) {
     });
 }
 
-// The canvas's pixels as RGBA bytes.
+// The canvas's pixels as RGBA bytes, with its `size` ("596x505"): as many as
+// the device pixels the picture covers on the screen.
 export async function canvasPixels(page) {
-    const base64 = await page.evaluate(() => {
+    const seen = await page.evaluate(() => {
         const c = document.getElementById('spiel');
         const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
         let s = '';
         for (let i = 0; i < d.length; i += 0x8000) {
             s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
         }
-        return btoa(s);
+        return {base64: btoa(s), size: `${c.width}x${c.height}`};
     });
-    return Buffer.from(base64, 'base64');
+    const pixels = Buffer.from(seen.base64, 'base64');
+    pixels.size = seen.size;
+    return pixels;
 }
 
 // The page's account of what the game is doing (page.js).

@@ -57,6 +57,7 @@ const can = {
     keyRepeats: engine !== 'webkit',      // send a held key's repeats (WebKit's drops them)
     installable: engine === 'chromium',   // say whether the page installs as an app
     touch: engine !== 'webkit',           // touch the page (WebKit's touches come as a mouse's)
+    pixelRatio: engine !== 'webkit',      // emulate a device pixel ratio (WebKit's driver cannot)
 };
 
 // The page a scenario opened last: after an error, whether WebKit still has it.
@@ -106,13 +107,15 @@ function watchRequests(page) {
 }
 
 // The canvas equals the frame `name` that the native renderer draws for the
-// same game (web_reference --compare, which keeps the actual, expected and
-// difference pictures in the scratch folder when they differ).
+// same game, scaled to the canvas's size as the game scales it
+// (web_reference --compare, which keeps the actual, expected and difference
+// pictures in the scratch folder when they differ).
 async function frameIs(page, name, what) {
     await settle(page);
     const file = join(scratch, `canvas-${name}.rgba`);
-    writeFileSync(file, await canvasPixels(page));
-    const compared = spawnSync(reference, [seconds, '--compare', name, file, scratch],
+    const pixels = await canvasPixels(page);
+    writeFileSync(file, pixels);
+    const compared = spawnSync(reference, [seconds, '--compare', name, file, scratch, pixels.size],
                                {encoding: 'utf8'});
     const said = `${compared.stdout}${compared.stderr}`.trim();
     if (said) console.log(`#   ${said}`);
@@ -124,7 +127,8 @@ async function frameIs(page, name, what) {
 function altitudeOf(pixels) {
     const file = join(scratch, 'canvas-climb.rgba');
     writeFileSync(file, pixels);
-    const found = spawnSync(reference, [seconds, '--altitude', file], {encoding: 'utf8'});
+    const found = spawnSync(reference, [seconds, '--altitude', file, pixels.size],
+                            {encoding: 'utf8'});
     if (found.status === 0) return Number(found.stdout.trim());
     console.log(`#   ${found.stdout}${found.stderr}`.trim());
     return null;
@@ -134,7 +138,8 @@ function altitudeOf(pixels) {
 function equalsFrame(pixels, name) {
     const file = join(scratch, `canvas-${name}-seen.rgba`);
     writeFileSync(file, pixels);
-    return spawnSync(reference, [seconds, '--compare', name, file, join(scratch, 'unequal')])
+    return spawnSync(reference,
+                     [seconds, '--compare', name, file, join(scratch, 'unequal'), pixels.size])
         .status === 0;
 }
 
@@ -179,6 +184,8 @@ function layoutFacts(page) {
                      document.body.scrollHeight > root.clientHeight,
             ratio: devicePixelRatio,
             canvas: rect(document.getElementById('spiel')),
+            canvasPixels: [document.getElementById('spiel').width,
+                           document.getElementById('spiel').height],
             panel: document.getElementById('tasten').hidden ? null : rect(document.getElementById('tasten')),
             keys: [...document.querySelectorAll('#tasten button')].map((b) => ({
                 name: b.getAttribute('aria-keyshortcuts'),
@@ -212,7 +219,9 @@ function checkLayout(f, size, expect) {
     const fits = inside(c, f.width, f.height) && !f.scrolls;
     const aspect = Math.abs(c.w / c.h - 596 / 505) < 0.01;
     if (expect) {
-        check(fits && c.w === expect[0] && c.h === expect[1],
+        // To a device pixel: the picture covers whole ones.
+        const near = (a, b) => Math.abs(a - b) <= 1 / f.ratio + 0.01;
+        check(fits && near(c.w, expect[0]) && near(c.h, expect[1]),
               `${what}: the picture is ${expect.join('x')}, whole, nothing scrolls (${c.w}x${c.h} at ${c.x},${c.y})`);
     } else {
         const p = f.panel;
@@ -223,6 +232,15 @@ function checkLayout(f, size, expect) {
         check(fits && aspect && scale > 0.85 * room && scale <= room + 0.001,
               `${what}: the picture takes the room ${p ? (p.y >= c.y + c.h ? 'above the keys' : 'beside the keys') : 'of the window'}, whole, in its aspect, nothing scrolls (${c.w.toFixed(1)}x${c.h.toFixed(1)} at ${c.x.toFixed(1)},${c.y.toFixed(1)}, ${(scale / room * 100).toFixed(0)} % of the room)`);
     }
+    // Sharp: the canvas has a pixel for each device pixel the picture
+    // covers, from a device pixel's edge on.
+    const device = [c.w * f.ratio, c.h * f.ratio, c.x * f.ratio, c.y * f.ratio];
+    // (Layout counts in 64ths of a CSS pixel.)
+    const whole = (v) => Math.abs(v - Math.round(v)) < 0.1;
+    check(whole(device[0] - f.canvasPixels[0]) && whole(device[1] - f.canvasPixels[1]) &&
+              Math.round(device[0]) === f.canvasPixels[0] && Math.round(device[1]) === f.canvasPixels[1] &&
+              device.every(whole),
+          `${what}: a canvas pixel for each device pixel at ${f.ratio} to one (${f.canvasPixels.join('x')} for ${device.map((v) => v.toFixed(2)).join(', ')})`);
     const shown = f.keys.filter((k) => k.shown);
     const bad = shown.filter((k) => !inside(k.rect, f.width, f.height) || overlap(k.rect, c) ||
                                     k.rect.w < 44 || k.rect.h < 44);
@@ -230,6 +248,29 @@ function checkLayout(f, size, expect) {
           `${what}: ${shown.length} keys shown, each inside the window, beside the picture, at least 44x44 (${bad.map((k) => k.name).join(' ') || 'all'})`);
     const crossing = shown.filter((a) => shown.some((b) => a !== b && overlap(a.rect, b.rect)));
     check(crossing.length === 0, `${what}: no key lies over another (${crossing.map((k) => k.name).join(' ') || 'none'})`);
+}
+
+// At each device pixel ratio a desktop or a phone has, the picture covers
+// 596 x 505 CSS pixels, and the canvas has one pixel for each device pixel
+// of them: at a whole ratio every game pixel a square, at a fraction sharp
+// bilinear, as the native renderer's frame scaled by the game's rule.
+async function atEveryPixelRatio(browser, url) {
+    for (const ratio of [1, 1.25, 1.5, 2, 3]) {
+        const size = {width: 800, height: 600, deviceScaleFactor: ratio};
+        const page = await openPage(browser, size);
+        await page.goto(`${url}?seconds=${seconds}`);
+        await until(page, "s.box === 'Anflug'");
+        await settle(page);
+        const facts = await layoutFacts(page);
+        check(facts.ratio === ratio, `the page sees ${ratio} device pixels to a CSS pixel (${facts.ratio})`);
+        checkLayout(facts, size, [596, 505]);
+        await frameIs(page, 'intro', `at ${ratio} to one: the introduction box`);
+        await page.keyboard.press('Enter');
+        await until(page, 's.box === null');
+        await frameIs(page, 'start', `at ${ratio} to one: Enter closes it; the approach scene`);
+        if (ratio === 1.5) await screenshot(page, 'ratio-1.5');
+        await page.close();
+    }
 }
 
 async function thePage(browser, url) {
@@ -276,7 +317,10 @@ async function thePage(browser, url) {
         await settle(page);
         checkLayout(await layoutFacts(page), size, expect);
     }
-    check((await canvasPixels(page)).equals(before), 'resizing leaves the game\'s pixels as they were');
+    await page.setViewport({width: 800, height: 600});
+    await settle(page);
+    check((await canvasPixels(page)).equals(before),
+          'resized and back, the game\'s pixels are as they were');
 
     // A touch screen that says it has a fine pointer: the first touch brings the keys.
     if (can.touch) {
@@ -907,6 +951,7 @@ const scenarios = engine === 'phone' ? [
     ['a game by taps, landscape', () => aGameByTaps(browser, server.url, downloadRoot, ON_ITS_SIDE, 'landscape')],
 ] : [
     ['the page', () => thePage(browser, server.url)],
+    ...(can.pixelRatio ? [['at every pixel ratio', () => atEveryPixelRatio(browser, server.url)]] : []),
     ['the keys', () => theKeysAreTheGames(browser, server.url)],
     ['focus and pointer', () => focusAndPointer(browser, server.url)],
     ['a whole game', () => aWholeGame(browser, server.url, downloadRoot)],

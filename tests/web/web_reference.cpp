@@ -22,17 +22,19 @@
 //
 //   web_reference SECONDS DIR
 //       writes each frame as DIR/NAME.png and the export as DIR/string.txt;
-//   web_reference SECONDS --altitude CANVAS.rgba
+//   web_reference SECONDS --altitude CANVAS.rgba [WIDTHxHEIGHT]
 //       prints the plane's altitude when the canvas shows a frame of the
 //       climb after Space exactly; else exits 1;
 //   web_reference SECONDS --button NAME
 //       prints the OK button of the box in frame NAME as x y width height
 //       in canvas pixels;
-//   web_reference SECONDS --compare NAME CANVAS.rgba PICTURES-DIR
+//   web_reference SECONDS --compare NAME CANVAS.rgba PICTURES-DIR [WIDTHxHEIGHT]
 //       compares the canvas's pixels (RGBA, as the page reads them) with the
 //       frame NAME exactly: exit 0 when they are the same; else says how
 //       they differ, keeps the actual, expected and difference pictures in
 //       PICTURES-DIR (tests/support/frames.h) and exits 1;
+//   A canvas of WIDTHxHEIGHT (its device pixels; the game's 596x505 where not
+//   given) is compared with the frame as the game scales it to that size.
 //   web_reference --timers
 //       prints the intervals of Timer1, Timer2 and Timer3 in milliseconds,
 //       for the page's test to reckon with the game's own figures.
@@ -43,6 +45,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/png.h"
@@ -51,6 +54,7 @@
 #include "core/form.h"
 #include "core/keys.h"
 #include "core/texts.h"
+#include "draw/sharp_scale.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/web/canvas_window.h"
@@ -245,11 +249,35 @@ std::optional<draw::PixelBuffer> readCanvas(const std::string& path, int width, 
     return pixels;
 }
 
+// The canvas's size from "WIDTHxHEIGHT"; `game`'s own for an empty text.
+std::optional<std::pair<int, int>> canvasSize(const std::string& text,
+                                              const draw::PixelBuffer& game) {
+    if (text.empty()) return std::pair{game.width, game.height};
+    int width = 0, height = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &width, &x, &height) != 3 || x != 'x' || width <= 0 ||
+        height <= 0) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+// The frame `game` as the page shows it on a canvas of `size`.
+draw::PixelBuffer onCanvas(const draw::PixelBuffer& game, std::pair<int, int> size) {
+    if (size.first == game.width && size.second == game.height) return game;
+    return draw::SharpScale::fitting(game.width, game.height, size.first, size.second).scaled(game);
+}
+
 int compare(const Reference& r, const std::string& name, const std::string& canvasFile,
-            const std::string& pictures) {
+            const std::string& pictures, const std::string& sizeText) {
     for (const auto& [frame, drawn] : r.frames) {
         if (frame != name) continue;
-        const draw::PixelBuffer& expected = drawn.pixels;
+        const auto size = canvasSize(sizeText, drawn.pixels);
+        if (!size) {
+            std::printf("%s is no canvas size\n", sizeText.c_str());
+            return 2;
+        }
+        const draw::PixelBuffer expected = onCanvas(drawn.pixels, *size);
         const auto canvas = readCanvas(canvasFile, expected.width, expected.height);
         if (!canvas) {
             std::printf("%s does not hold a canvas of %dx%d\n", canvasFile.c_str(), expected.width,
@@ -274,12 +302,18 @@ int main(int argc, char** argv) {
         std::printf("%d %d %d\n", core::kTimer1Ms, core::kTimer2Ms, core::kTimer3Ms);
         return 0;
     }
-    const bool comparing = argc == 6 && std::string(argv[2]) == "--compare";
+    const bool comparing = (argc == 6 || argc == 7) && std::string(argv[2]) == "--compare";
     const bool button = argc == 4 && std::string(argv[2]) == "--button";
-    if (argc == 4 && std::string(argv[2]) == "--altitude") {
+    if ((argc == 4 || argc == 5) && std::string(argv[2]) == "--altitude") {
         int nearest = -1;
         long long fewest = 0;
-        for (const auto& [altitude, expected] : climb(std::stoll(argv[1]), 300)) {
+        for (const auto& [altitude, frame] : climb(std::stoll(argv[1]), 300)) {
+            const auto size = canvasSize(argc == 5 ? argv[4] : "", frame);
+            if (!size) {
+                std::printf("%s is no canvas size\n", argv[4]);
+                return 2;
+            }
+            const draw::PixelBuffer expected = onCanvas(frame, *size);
             const auto seen = readCanvas(argv[3], expected.width, expected.height);
             if (!seen) break;
             const long long differing = harness::differ(*seen, expected).pixels;
@@ -304,14 +338,15 @@ int main(int argc, char** argv) {
     }
     if (argc != 3 && !comparing && !button) {
         std::fprintf(stderr,
-                     "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR | "
-                     "SECONDS --altitude CANVAS.rgba | SECONDS --button NAME | --timers\n",
+                     "usage: %s SECONDS DIR | SECONDS --compare NAME CANVAS.rgba PICTURES-DIR "
+                     "[WxH] | SECONDS --altitude CANVAS.rgba [WxH] | SECONDS --button NAME | "
+                     "--timers\n",
                      argv[0]);
         return 2;
     }
     const std::optional<Reference> r = reference(std::stoll(argv[1]));
     if (!r) return 1;
-    if (comparing) return compare(*r, argv[3], argv[4], argv[5]);
+    if (comparing) return compare(*r, argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
     if (button) {
         for (const auto& [name, frame] : r->frames) {
             if (name != argv[3] || frame.ok.empty()) continue;
