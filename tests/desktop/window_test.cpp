@@ -213,6 +213,31 @@ const Cases& cases() {
                   t.expectExitZero(10);
               }
           }}},
+        {"scale-setting",
+         {"bare openbox env=WF_XVFB_SCREEN=2560x1440x24",
+          [](WindowTest& t) {
+              // On a desktop scaled 200 %, WEIHNACHTSFLUG_SCALE=1 gives one
+              // screen pixel per game pixel, the window of today's size; 1.5
+              // sets that scale instead of the desktop's.
+              t.desk.setResources("Xft.dpi:\t192\n");
+              for (const auto& [setting, scale] : {std::pair{"1", 1.0}, std::pair{"1.5", 1.5}}) {
+                  const std::string at = std::string(" with WEIHNACHTSFLUG_SCALE=") + setting;
+                  t.start({std::string("WEIHNACHTSFLUG_SCALE=") + setting});
+                  t.waitForIntro();
+                  t.desk.tap("Return");
+                  t.desk.waitForGone(kBox, 10, t.game.get());
+                  const Window w = t.waitForMain();
+                  t.expectAtScale(
+                      w, scale,
+                      [&](int wide, int high) {
+                          return t.draw(wide, high, WindowTest::startScene());
+                      },
+                      "the start scene" + at);
+                  expectPlacedWindow(t, w, scale);
+                  t.close(w);
+                  t.expectExitZero(10);
+              }
+          }}},
         {"landing",
          {kXAndWine,
           [](WindowTest& t) {
