@@ -179,15 +179,15 @@ const Cases& cases() {
               // grow by the scale: the frame (or the window, without a window
               // manager) is 622 x 541 times it, centred; at 200 % every pixel
               // is a square of 2 x 2, at 150 % sharp bilinear.
+              // The box's OK button takes a click where it shows.
               for (const auto& [dpi, scale] : {std::pair{144, 1.5}, std::pair{192, 2.0}}) {
                   const std::string at = " at Xft.dpi " + std::to_string(dpi);
                   t.desk.setResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
                   t.start();
                   const Window box = t.waitForIntro();
-                  const PixelBuffer face =
-                      harness::boxPicture(texts::kIntroduction, false,
-                                          static_cast<int>(t.desk.screen().w / scale))
-                          .face;
+                  const harness::BoxPicture picture = harness::boxPicture(
+                      texts::kIntroduction, false, static_cast<int>(t.desk.screen().w / scale));
+                  const PixelBuffer& face = picture.face;
                   const Rect boxArea = t.desk.client(box);
                   if (boxArea.w != draw::devicePixelsFor(face.width, scale) ||
                       boxArea.h != draw::devicePixelsFor(face.height, scale)) {
@@ -197,7 +197,9 @@ const Cases& cases() {
                   }
                   t.expectAtScale(
                       box, scale, [&](int, int) { return face; }, "the introduction box" + at);
-                  t.desk.tap("Return");
+                  const Rect ok = picture.button;
+                  t.desk.click(boxArea.x + static_cast<int>((ok.x + ok.w / 2.0) * scale),
+                               boxArea.y + static_cast<int>((ok.y + ok.h / 2.0) * scale));
                   const Window w = t.waitForMain();
                   t.expectAtScale(
                       w, scale,
