@@ -185,28 +185,11 @@ const Cases& cases() {
                   t.desk.setResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
                   t.start();
                   const Window box = t.waitForIntro();
-                  const harness::BoxPicture picture = harness::boxPicture(
-                      texts::kIntroduction, false, static_cast<int>(t.desk.screen().w / scale));
-                  const PixelBuffer& face = picture.face;
                   const Rect boxArea = t.desk.client(box);
-                  if (boxArea.w != draw::devicePixelsFor(face.width, scale) ||
-                      boxArea.h != draw::devicePixelsFor(face.height, scale)) {
-                      throw Failure("the introduction box" + at + " is " + str(boxArea) +
-                                    ", for a face of " + std::to_string(face.width) + "x" +
-                                    std::to_string(face.height));
-                  }
-                  t.expectAtScale(
-                      box, scale, [&](int, int) { return face; }, "the introduction box" + at);
-                  const Rect ok = picture.button;
-                  t.desk.click(boxArea.x + static_cast<int>((ok.x + ok.w / 2.0) * scale),
-                               boxArea.y + static_cast<int>((ok.y + ok.h / 2.0) * scale));
+                  const Rect ok = t.expectIntroAtScale(box, scale, at);
+                  t.desk.click(ok.x + ok.w / 2, ok.y + ok.h / 2);
                   const Window w = t.waitForMain();
-                  t.expectAtScale(
-                      w, scale,
-                      [&](int wide, int high) {
-                          return t.draw(wide, high, WindowTest::startScene());
-                      },
-                      "the start scene" + at);
+                  t.expectStartAtScale(w, scale, at);
                   expectPlacedWindow(t, w, scale);
                   const Rect area = t.desk.client(w);
                   std::printf("%s: the box %dx%d and the window %dx%d screen pixels\n",
@@ -229,12 +212,7 @@ const Cases& cases() {
                   t.desk.tap("Return");
                   t.desk.waitForGone(kBox, 10, t.game.get());
                   const Window w = t.waitForMain();
-                  t.expectAtScale(
-                      w, scale,
-                      [&](int wide, int high) {
-                          return t.draw(wide, high, WindowTest::startScene());
-                      },
-                      "the start scene" + at);
+                  t.expectStartAtScale(w, scale, at);
                   expectPlacedWindow(t, w, scale);
                   t.close(w);
                   t.expectExitZero(10);

@@ -432,6 +432,35 @@ class WindowTest : public harness::DrivenRun {
                    what, 20, {});
     }
 
+    // The introduction box as a desktop at `scale` shows it: the renderer's
+    // face for a screen as wide in game pixels, the box as large as the
+    // face times the scale. Returns where its OK button shows on the screen.
+    Rect expectIntroAtScale(Window box, double scale, const std::string& at) {
+        const harness::BoxPicture picture = harness::boxPicture(
+            texts::kIntroduction, false, static_cast<int>(desk.screen().w / scale));
+        const PixelBuffer& face = picture.face;
+        const Rect area = desk.client(box);
+        if (area.w != draw::devicePixelsFor(face.width, scale) ||
+            area.h != draw::devicePixelsFor(face.height, scale)) {
+            throw Failure("the introduction box" + at + " is " + str(area) + ", for a face of " +
+                          std::to_string(face.width) + "x" + std::to_string(face.height));
+        }
+        expectAtScale(
+            box, scale, [&](int, int) { return face; }, "the introduction box" + at);
+        const Rect ok = picture.button;
+        return Rect{area.x + static_cast<int>(ok.x * scale),
+                    area.y + static_cast<int>(ok.y * scale), static_cast<int>(ok.w * scale),
+                    static_cast<int>(ok.h * scale)};
+    }
+
+    // The start scene in the game's window at `scale`.
+    void expectStartAtScale(Window w, double scale, const std::string& at) {
+        expectAtScale(
+            w, scale,
+            [&](int wide, int high) { return draw(wide, high, WindowTest::startScene()); },
+            "the start scene" + at);
+    }
+
     void expectBox(Window box, std::string_view text, bool errorIcon, const std::string& what) {
         const harness::BoxPicture picture = harness::boxPicture(text, errorIcon, desk.screen().w);
         expectPicture(box, picture.face, what);

@@ -205,27 +205,11 @@ const Cases& wineCases() {
                   setDpi(t, dpi);
                   t.start();
                   const Window box = t.waitForIntro();
-                  const PixelBuffer face =
-                      harness::boxPicture(texts::kIntroduction, false,
-                                          static_cast<int>(t.desk.screen().w / scale))
-                          .face;
-                  t.expectAtScale(
-                      box, scale, [&](int, int) { return face; }, "the introduction box" + at);
+                  t.expectIntroAtScale(box, scale, at);
                   const Rect boxArea = t.desk.client(box);
-                  if (boxArea.w != draw::devicePixelsFor(face.width, scale) ||
-                      boxArea.h != draw::devicePixelsFor(face.height, scale)) {
-                      throw Failure("the introduction box" + at + " is " + str(boxArea) +
-                                    ", for a face of " + std::to_string(face.width) + "x" +
-                                    std::to_string(face.height));
-                  }
                   t.desk.tap("Return");
                   const Window w = t.desk.waitForWindow(kMain, 10, t.game.get());
-                  t.expectAtScale(
-                      w, scale,
-                      [&](int wide, int high) {
-                          return t.draw(wide, high, WindowTest::startScene());
-                      },
-                      "the start scene" + at);
+                  t.expectStartAtScale(w, scale, at);
                   const Rect area = t.desk.client(w);
                   expectClientInFrame(area, scale, "at " + std::to_string(dpi) + " DPI");
                   // Centred across the screen (the caption makes the frame
