@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the web page's browser tests and benchmark share: Debian's Chromium
 // and Firefox through puppeteer-core (Firefox over WebDriver BiDi), WebKitGTK
-// through its WebDriver (webdriver.mjs), a static server on 127.0.0.1
-// (Python's), the canvas's pixels (compared with the native frames by
+// through its WebDriver (webdriver.mjs), a static server on 127.0.0.1, the
+// canvas's pixels (compared with the native frames by
 // tests/web/web_reference).
-import {spawn} from 'node:child_process';
+import {existsSync, readFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {extname, join, resolve} from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
@@ -57,25 +59,53 @@ export async function launchEngine(engine, downloads) {
     throw new Error(`no engine ${engine}`);
 }
 
-// Serves `folder` on 127.0.0.1 at a free port; resolves to {url, stop()}.
-export function serve(folder) {
-    return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                         '--directory', folder],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
-        let out = '';
-        const timer = setTimeout(() => reject(new Error(`no server: ${out}`)), 10000);
-        server.stdout.on('data', (chunk) => {
-            out += chunk;
-            const m = /port (\d+)/.exec(out);
-            if (m) {
-                clearTimeout(timer);
-                resolve({url: `http://127.0.0.1:${m[1]}/`, stop: () => server.kill()});
-            }
-        });
-        server.stderr.on('data', () => {});  // the request log
-        server.on('error', reject);
+// Serves the files of `folder` on 127.0.0.1 at a free port, in this process
+// (listening at once, whatever the load), read afresh for each request (a
+// test may put a new version in place), and counts the bytes of the bodies
+// it sends; resolves to {url, sent(), requests(), offline(on), stop()}.
+// Offline, it drops every connection, as a network that is gone. requests()
+// lists what it was asked for, with the time in seconds since it started
+// ("-" for a request it dropped).
+export function serve(served) {
+    const folder = resolve(served);
+    const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                   '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+    let sent = 0;
+    let offline = false;
+    const t0 = performance.now();
+    const asked = [];
+    const server = createServer((request, response) => {
+        asked.push(`${((performance.now() - t0) / 1000).toFixed(1)}${offline ? '-' : ''}${request.url}`);
+        if (offline) {
+            request.socket.destroy();
+            return;
+        }
+        let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        if (path.endsWith('/')) path += 'index.html';
+        const file = join(folder, path);
+        if (!file.startsWith(folder + '/') || !existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const body = readFileSync(file);
+        sent += body.length;
+        response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                                 'Content-Length': body.length});
+        response.end(body);
     });
+    return new Promise((done) => server.listen(0, '127.0.0.1', () => done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        sent: () => sent,
+        requests: () => asked,
+        offline: (on) => {
+            offline = on;
+            server.closeAllConnections();
+        },
+        stop: () => {
+            server.closeAllConnections();
+            server.close();
+        },
+    })));
 }
 
 // The canvas's pixels as RGBA bytes, with its `size` ("596x505"): as many as

@@ -15,8 +15,7 @@
 // (and "# skip" for what the engine cannot do) and exits with 1 if any failed.
 import {spawnSync} from 'node:child_process';
 import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {extname, join, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 
 import {PHONE, canvasPixels, launchEngine, serve, settle, status, until} from './browser.mjs';
@@ -596,53 +595,6 @@ async function theSingleFile(browser) {
     await page.close();
 }
 
-// Serves the files of `folder` on 127.0.0.1, read afresh for each request (a
-// test may put a new version in place), and counts the bytes of the bodies
-// it sends; resolves to {url, sent(), requests(), offline(on), stop()}.
-// Offline, it drops every connection, as a network that is gone. requests()
-// lists what it was asked for, with the time in seconds since it started
-// ("-" for a request it dropped).
-function countingServer(folder) {
-    const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                   '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-    let sent = 0;
-    let offline = false;
-    const t0 = performance.now();
-    const asked = [];
-    const server = createServer((request, response) => {
-        asked.push(`${((performance.now() - t0) / 1000).toFixed(1)}${offline ? '-' : ''}${request.url}`);
-        if (offline) {
-            request.socket.destroy();
-            return;
-        }
-        let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        if (path.endsWith('/')) path += 'index.html';
-        const file = join(folder, path);
-        if (!file.startsWith(folder + '/') || !existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        const body = readFileSync(file);
-        sent += body.length;
-        response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                                 'Content-Length': body.length});
-        response.end(body);
-    });
-    return new Promise((done) => server.listen(0, '127.0.0.1', () => done({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        sent: () => sent,
-        requests: () => asked,
-        offline: (on) => {
-            offline = on;
-            server.closeAllConnections();
-        },
-        stop: () => {
-            server.closeAllConnections();
-            server.close();
-        },
-    })));
-}
-
 // The cache names of the page's service worker, once it controls the page.
 async function appCaches(page) {
     return page.evaluate(async () => {
@@ -657,7 +609,7 @@ async function appCaches(page) {
 async function anApp(browser) {
     const copy = mkdtempSync(join(scratch, 'app-'));
     cpSync(folder, copy, {recursive: true});
-    const server = await countingServer(copy);
+    const server = await serve(copy);
     const page = await openPage(browser);
     // Chromium tells each change of its workers' states: for the message of
     // a failed wait (seconds since the page opened, version, running state,
