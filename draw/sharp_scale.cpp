@@ -67,8 +67,9 @@ std::vector<SharpScale::Tap> SharpScale::taps(int from, int to, int whole) {
     assert(from > 0 && to > 0 && "a picture of pixels, shown on pixels");
     if (whole > 0) {
         std::vector<Tap> squares(static_cast<std::size_t>(to));
-        for (int x = 0; x < to; ++x)
+        for (int x = 0; x < to; ++x) {
             squares[static_cast<std::size_t>(x)].first = std::min(x / whole, from - 1);
+        }
         return squares;
     }
     const long long k = (to + from - 1) / from;
