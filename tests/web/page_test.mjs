@@ -827,19 +827,18 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
     await until(page, 's.box === null', 5000);
     await frameIs(page, 'start', `${name}: a tap on OK closes it; the approach scene`);
 
-    // Both looks first, the native look-ups after them: under load a look-up
-    // takes seconds, and the plane would meanwhile climb past 166, where the
-    // drift begins.
+    // The looks at the climb and the held arrow first, everything slow after
+    // them: the native look-ups of the climb's frames take seconds under
+    // load (the canvas has a pixel for each of the phone's device pixels),
+    // and the flight goes on meanwhile: past 166, where the drift begins,
+    // and to its fifteenth error about half a minute after the tap, after
+    // which the keys go to the landing box.
     await tap(page, 'Space');
     await sleep(400);
     const firstPixels = await canvasPixels(page);
     await sleep(400);
     const secondPixels = await canvasPixels(page);
-    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
-    check(first !== null && second !== null && second - first > 1,
-          `${name}: a tap on Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
     check((await status(page)).keys === 1, `${name}: the tap was one key press`);
-    await screenshot(page, `${name}-flight`);
 
     // The climb's drift takes the plane off the track at altitude 166: the
     // first error. Then the up arrow held: it repeats after the delay of a
@@ -848,6 +847,7 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
     // down to 166 again: a flight whose fifteenth error falls on the climb
     // tick that starts the drift leaves the plane drifting in the pairs.)
     await until(page, 's.pauses > 0', 30000);
+    const before = await status(page);
     const held = await hold(page, 'ArrowUp', 1200);
     // The presses wait for the end of a pause the plane off the track makes:
     // then the game takes them all before its next tick.
@@ -857,7 +857,12 @@ async function aGameByTaps(browser, url, downloads, viewport, name) {
     const presses = (await status(page)).keys - 1;
     const most = 1 + Math.floor((held - 500) / 33) + 1;
     check(presses >= 2 && presses <= most,
-          `${name}: the arrow held ${held.toFixed(0)} ms gave ${presses} presses: the press and its repeats (2 to ${most})`);
+          `${name}: the arrow held ${held.toFixed(0)} ms gave ${presses} presses: the press and its repeats (2 to ${most}; held after ${before.pauses} pauses, ${before.box ? `with the box ${before.box} open` : 'in the flight'})`);
+    await screenshot(page, `${name}-flight`);
+
+    const first = altitudeOf(firstPixels), second = altitudeOf(secondPixels);
+    check(first !== null && second !== null && second - first > 1,
+          `${name}: a tap on Space climbs: the plane from altitude ${first} to ${second}, each a frame of the native climb`);
 
     await until(page, "s.box === 'Anflug' && s.boxes === 2", 90000);
     await frameIs(page, 'landing', `${name}: off the track, the fifteenth error brings the landing box`);
