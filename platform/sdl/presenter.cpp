@@ -136,7 +136,7 @@ void Presenter::toSurface(const PixelBuffer& picture, const std::vector<Rect>& r
         const Rect part = intersect(r, picture.bounds());
         if (part.empty()) continue;
         SDL_Rect from{part.x, part.y, part.w, part.h};
-        SDL_Rect to{part.x, part.y, part.w, part.h};
+        SDL_Rect to = from;
         SDL_Rect shown;
         if (!SDL_IntersectRect(&to, &targetRect, &shown)) continue;
         SDL_BlitSurface(source_, &from, target, &to);
