@@ -129,20 +129,24 @@ void enterHeld(DrivenRun& t, EnterOn on) {
     t.driver().tap("Return");
     t.driver().waitForBoxGone(GameBox::Intro);
     t.driver().waitForWindow({Play().now()}, "the start scene");
+    std::size_t from = 0;
+    const auto pressEnter = [&] {
+        from = record->keys().size();
+        t.driver().press("Return");
+    };
     if (on == EnterOn::LastPause) {
-        t.typeInLastPause({});
+        t.typeInLastPause(pressEnter);
     } else {
         t.driver().tap("Left");
         t.driver().waitForBox(GameBox::Landing, 45);
+        pressEnter();
     }
-    const std::size_t from = record->keys().size();
     const unsigned enter = t.driver().keycode("Return");
     const auto presses = [&] {
         const auto& keys = record->keys();
         return std::count(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
                           KeyRecord::Key{true, enter});
     };
-    t.driver().press("Return");
     expectTree(t, "the tree, the landing box closed", 10, on == EnterOn::LastPause);
     // The first press is the box's; then a few repeats.
     waitFor("three repeats of Enter", 10, [&]() -> Seen {
@@ -453,8 +457,7 @@ const Shared& sharedScenarios() {
               // is the help.
               t.startPlaying();
               const DrivenRun::Help help = t.helpAfterLanding();
-              t.typeInLastPause({});
-              t.driver().press("space");
+              t.typeInLastPause([&] { t.driver().press("space"); });
               t.driver().waitForBoxPressed(GameBox::Landing, 10);
               t.driver().release("space");
               t.driver().waitForBoxGone(GameBox::Landing);
@@ -564,8 +567,7 @@ const Shared& sharedScenarios() {
               // stays open; F2 typed meanwhile is the box's, not a help. The
               // real release comes to the box and closes it.
               t.startPlaying();
-              t.typeInLastPause({});
-              t.driver().press("space");
+              t.typeInLastPause([&] { t.driver().press("space"); });
               t.driver().waitForBoxPressed(GameBox::Landing, 10);
               t.driver().tap("F2");
               holdFor("the landing box open while the space bar is held", 0.5, [&]() -> Seen {
@@ -594,8 +596,7 @@ const Shared& sharedScenarios() {
               // release is a first key: the help replay, then the tree.
               t.startPlaying();
               const DrivenRun::Help help = t.helpAfterLanding();
-              t.typeInLastPause({});
-              t.driver().press("Shift_L");
+              t.typeInLastPause([&] { t.driver().press("Shift_L"); });
               t.driver().waitForBox(GameBox::Landing, 10);
               t.driver().tap("Return");
               t.driver().waitForBoxGone(GameBox::Landing);

@@ -87,6 +87,22 @@ class WaylandTest : public harness::DrivenRun {
       public:
         explicit WestonDriver(WaylandTest& t) : XTestKeys(t.desk), t_(t) {}
 
+        // Weston reads the keys from its X window and hands each on to the
+        // window with the keyboard, as a wl_keyboard.key event of 24 bytes:
+        // they are there once the held game's connection holds that many
+        // bytes more.
+        void typeWhileHeld(harness::Process& game, const std::function<void()>& typing) override {
+            const std::size_t before = game.unreadBytes();
+            const std::size_t from = t_.desk.keyEvents();
+            typing();
+            const std::size_t wanted = 24 * (t_.desk.keyEvents() - from);
+            harness::waitFor("Weston to hand the keys on to the held game", 5, [&]() -> Seen {
+                const std::size_t come = game.unreadBytes() - before;
+                if (come >= wanted) return harness::fine();
+                return std::to_string(come) + " of " + std::to_string(wanted) + " bytes";
+            });
+        }
+
         void waitForBox(GameBox box, double seconds) override { t_.waitForBox(box, seconds); }
         // Weston's look at a box or window tells nothing of the keyboard.
         void waitForBoxShown(GameBox box, double seconds) override { t_.waitForBox(box, seconds); }

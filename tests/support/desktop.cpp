@@ -7,12 +7,16 @@
 #include <X11/extensions/record.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -103,6 +107,70 @@ std::string Process::state() {
     if (running()) return "it runs";
     if (WIFSIGNALED(*status_)) return "it died of signal " + std::to_string(WTERMSIG(*status_));
     return "it ended with exit code " + std::to_string(WEXITSTATUS(*status_));
+}
+
+namespace {
+
+// Whether every thread of `pid` has stopped (state T, or t when traced).
+bool allStopped(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        // "TID (NAME) STATE ...", the name free to hold spaces and brackets.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size()) continue;
+        const char state = stat[close + 2];
+        if (state != 'T' && state != 't') return false;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+void Process::hold() {
+    if (!running()) throw Failure("the game ended before it could be held: " + state());
+    kill(pid_, SIGSTOP);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!allStopped(pid_)) {
+        if (!running()) throw Failure("the game ended while being held: " + state());
+        if (Clock::now() > deadline) throw Failure("the game did not stop on SIGSTOP in 5 s");
+        std::this_thread::sleep_for(Ms(1));
+    }
+}
+
+void Process::goOn() {
+    if (status_) return;
+    kill(pid_, SIGCONT);
+}
+
+std::size_t Process::unreadBytes() const {
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (process < 0) throw Failure("pidfd_open: " + std::string(std::strerror(errno)));
+    std::size_t total = 0;
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid_) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (error || target.rfind("socket:", 0) != 0) continue;
+        const int fd = static_cast<int>(
+            syscall(SYS_pidfd_getfd, process, std::stoi(entry.path().filename().string()), 0));
+        if (fd < 0) {
+            const std::string why = std::strerror(errno);
+            close(process);
+            throw Failure("pidfd_getfd: " + why);
+        }
+        int unread = 0;
+        if (ioctl(fd, FIONREAD, &unread) == 0 && unread > 0)
+            total += static_cast<std::size_t>(unread);
+        close(fd);
+    }
+    close(process);
+    return total;
 }
 
 std::string Process::output() const {
@@ -355,12 +423,14 @@ KeyCode Desktop::keycode(std::string_view key) {
 
 void Desktop::press(std::string_view key) {
     XTestFakeKeyEvent(display_, keycode(key), True, CurrentTime);
+    ++keyEvents_;
     sync();
     lastPress_ = std::string(key) + " pressed with the keyboard on " + keyboardOwner();
 }
 
 void Desktop::release(std::string_view key) {
     XTestFakeKeyEvent(display_, keycode(key), False, CurrentTime);
+    ++keyEvents_;
     sync();
 }
 
@@ -368,6 +438,7 @@ void Desktop::tap(std::string_view key) {
     const KeyCode code = keycode(key);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    keyEvents_ += 2;
     sync();
     lastPress_ = std::string(key) + " typed with the keyboard on " + keyboardOwner();
 }
@@ -377,6 +448,7 @@ void Desktop::type(const std::vector<std::string>& keys) {
         const KeyCode code = keycode(key);
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
         XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        keyEvents_ += 2;
         XFlush(display_);
     }
     sync();

@@ -63,6 +63,15 @@ class Process {
     // "it runs", "it ended with exit code N" or "it died of signal N".
     std::string state();
     pid_t pid() const { return pid_; }
+    // Holds the program still (SIGSTOP, returning once every thread has
+    // stopped) and lets it go on (SIGCONT). Its clock goes on meanwhile: a
+    // wait of the game's ends while it is held, and it finds that out when
+    // it goes on. Keys typed meanwhile wait in its connection to the display.
+    void hold();
+    void goOn();
+    // The bytes waiting unread in the program's sockets (its connection to
+    // the display among them).
+    std::size_t unreadBytes() const;
 
   private:
     pid_t pid_ = -1;
@@ -157,6 +166,8 @@ class Desktop {
     void type(const std::vector<std::string>& keys);
     // The key that types `key` (a keysym name).
     KeyCode keycode(std::string_view key);
+    // How many key events (presses and releases) went out so far.
+    std::size_t keyEvents() const { return keyEvents_; }
 
     // The pointer: moved to, and clicked with the left button at, root (x, y).
     void movePointer(int x, int y);
@@ -213,6 +224,7 @@ class Desktop {
     // Where the keyboard was just after the last press() or tap(), for
     // messages: "Return pressed with the keyboard on 'Anflug'".
     std::string lastPress_;
+    std::size_t keyEvents_ = 0;
 };
 
 }  // namespace harness

@@ -36,32 +36,54 @@ void DrivenRun::startPlaying() {
     driver().waitForWindow({Play().now()}, "the start scene");
 }
 
-void DrivenRun::typeInLastPause(const std::vector<std::string>& keys) {
+void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
     const Frames shape = driver().frames();
     const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+    // The game goes on in short steps and is held still between them, for
+    // each look: what a look sees is what the game shows at that moment,
+    // however long the look takes. A step is far shorter than a pause, so
+    // the step in which the fifteenth pause begins ends inside it, and the
+    // keys go in while the game is held there, as a player types them while
+    // the game waits. Its clock goes on meanwhile: the pause may end while
+    // it is held, and the keys are then the first thing it finds.
+    constexpr auto kStep = std::chrono::milliseconds(200);
+    struct Held {
+        Process& game;
+        bool held = false;
+        void hold() {
+            game.hold();
+            held = true;
+        }
+        void goOn() {
+            game.goOn();
+            held = false;
+        }
+        ~Held() {
+            if (held) game.goOn();
+        }
+    } held{*game};
     driver().tap("Left");
-    // Each look must come soon after the last: the keys go in within the
-    // fifteenth pause's 1.5 s. So the landing box (a search of the whole
-    // screen on some desktops) is looked for only where it may be: after a
-    // look that showed no pause, and before the keys go in.
     bool sawPause = false;
-    const auto noLandingBox = [&] {
-        if (driver().boxShown(GameBox::Landing))
-            throw Failure("the landing box came before the last pause");
-    };
     waitForFrame(
-        pauses, "the pause of the fifteenth error", 40,
+        pauses, "the pause of the fifteenth error", 60,
         [&](std::size_t i) -> Seen {
             sawPause = true;
             if (i != 14) return pauses.name(i);
-            noLandingBox();
             return fine();
         },
         [&] {
-            if (!sawPause) noLandingBox();
+            if (held.held) {
+                held.goOn();
+                std::this_thread::sleep_for(kStep);
+            }
+            held.hold();
+            // The box covers the window: no look at it can show a pause.
+            if (!sawPause && driver().boxShown(GameBox::Landing))
+                throw Failure("the landing box came before the last pause");
             sawPause = false;
         });
-    driver().type(keys);
+    driver().typeWhileHeld(*game, typing);
+    held.goOn();
 }
 
 DrivenRun::Help DrivenRun::helpAfterLanding() {

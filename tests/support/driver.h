@@ -60,6 +60,11 @@ class Driver {
     virtual void typeAsPlayer(std::string_view key);
     // The X keycode of `key`, as a key record (KeyRecord) names it.
     virtual unsigned keycode(std::string_view key) = 0;
+    // Runs `typing` while `game` is held still, and returns once the keys
+    // it typed wait where the game will read them when it goes on. On X
+    // each key is synced with the server, which has by then written it to
+    // the game's connection.
+    virtual void typeWhileHeld(Process& /*game*/, const std::function<void()>& typing) { typing(); }
 
     // Waits for `box` to show with the keyboard on it, as a player sees it
     // before typing into it.
@@ -131,9 +136,14 @@ class DrivenRun : public GameRun {
     virtual double firstWindowSeconds() const { return 10; }
     // The game started, the introduction closed with Enter: the start scene.
     void startPlaying();
-    // Left at once, then `keys` typed in the pause of the fifteenth error,
-    // which ends in the landing box.
-    void typeInLastPause(const std::vector<std::string>& keys);
+    // Left at once, then `typing` (keys pressed, released or typed) in the
+    // pause of the fifteenth error, which ends in the landing box. The game
+    // is held still for every look, so that a look, however slow, sees the
+    // pause while the game is in it, and the keys go in there.
+    void typeInLastPause(const std::function<void()>& typing);
+    void typeInLastPause(const std::vector<std::string>& keys) {
+        typeInLastPause([&] { driver().type(keys); });
+    }
     // The frames of the help replay after the landing (F2) and of the tree
     // after it, for each second the game may have been seeded with.
     struct Help {
