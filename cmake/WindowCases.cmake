@@ -17,7 +17,10 @@
 #   [GAME_<name> <file> FIXTURES_<name> <fixtures>]  the game of the cases
 #                          that say game=<name>, and the fixtures they need
 #   [ENVIRONMENT <list>] [LABELS <list>] [TIMEOUT <s>] [FIXTURES_REQUIRED <list>]
-#   [RESOURCE_LOCK <name>] [SKIP_RETURN_CODE <code>])
+#   [RESOURCE_LOCK <name>] [SKIP_RETURN_CODE <code>]
+#   [SHARD <i>/<n>])       only every n-th case of the desktop's, from the
+#                          i-th (counting from 0): the cases split between
+#                          calls that give each its own resources
 #
 # A case line's words after its name: desktops, "serial" (RUN_SERIAL),
 # "timeout=S" (instead of TIMEOUT), "env=VAR=VALUE" (after ENVIRONMENT),
@@ -27,12 +30,13 @@
 function(wf_window_cases)
   cmake_parse_arguments(
     arg ""
-    "DESKTOP;PREFIX;STRIP;PROGRAM;PROGRAM_FROM_ENV;GAME;GAME_installer;TIMEOUT;RESOURCE_LOCK;SKIP_RETURN_CODE"
+    "DESKTOP;PREFIX;STRIP;PROGRAM;PROGRAM_FROM_ENV;GAME;GAME_installer;TIMEOUT;RESOURCE_LOCK;SKIP_RETURN_CODE;SHARD"
     "COMMAND;ENVIRONMENT;LABELS;FIXTURES_REQUIRED;FIXTURES_installer" ${ARGN})
-  set(script "${CMAKE_CURRENT_BINARY_DIR}/${arg_PREFIX}-${arg_DESKTOP}-cases.cmake")
+  string(REPLACE "/" "-of-" shard "${arg_SHARD}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${arg_PREFIX}-${arg_DESKTOP}${shard}-cases.cmake")
   set(content "")
   foreach(var DESKTOP PREFIX STRIP PROGRAM PROGRAM_FROM_ENV GAME GAME_installer TIMEOUT
-              RESOURCE_LOCK SKIP_RETURN_CODE COMMAND ENVIRONMENT LABELS FIXTURES_REQUIRED
+              RESOURCE_LOCK SKIP_RETURN_CODE SHARD COMMAND ENVIRONMENT LABELS FIXTURES_REQUIRED
               FIXTURES_installer)
     string(APPEND content "set(wf_${var} [==[${arg_${var}}]==])\n")
   endforeach()

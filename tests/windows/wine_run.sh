@@ -9,7 +9,7 @@ source "$(dirname "$0")/wine_env.sh"
 [ $# -ge 3 ] || { echo "usage: $0 WINE-DIR WINE64 PROGRAM [ARGS...]" >&2; exit 2; }
 wine_env "$1" "$2"
 shift 2
-[ -d "$WINEPREFIX" ] || { echo "no Wine prefix at $WINEPREFIX (ctest makes it: test wine.prefix)" >&2; exit 1; }
+[ -d "$WINEPREFIX" ] || { echo "no Wine prefix at $WINEPREFIX (ctest makes it: the tests wine.prefix-a and wine.prefix-b)" >&2; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
 rc=0
 wine "$@" || rc=$?

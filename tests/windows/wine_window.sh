@@ -17,7 +17,7 @@ if [ -z "$window_test" ] || [ ! -x "$window_test" ]; then
     exit 77
 fi
 wine_env "$4" "$5"
-[ -d "$WINEPREFIX" ] || { echo "no Wine prefix at $WINEPREFIX (ctest makes it: test wine.prefix)" >&2; exit 1; }
+[ -d "$WINEPREFIX" ] || { echo "no Wine prefix at $WINEPREFIX (ctest makes it: the tests wine.prefix-a and wine.prefix-b)" >&2; exit 1; }
 rc=0
 HOME=$wine_home WF_WINE=$wine_bin "$window_test" "$1" "$2" "$3" || rc=$?
 wineserver -k 2>/dev/null || true
