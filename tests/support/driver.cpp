@@ -45,7 +45,9 @@ void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
     // the step in which the fifteenth pause begins ends inside it, and the
     // keys go in while the game is held there, as a player types them while
     // the game waits. Its clock goes on meanwhile: the pause may end while
-    // it is held, and the keys are then the first thing it finds.
+    // it is held, and the keys are then the first thing it finds. A held
+    // look is all the game waits for: where a compositor shows a frame a
+    // little late, the next step's look sees it, well within the pause.
     constexpr auto kStep = std::chrono::milliseconds(200);
     struct Held {
         Process& game;
@@ -63,25 +65,28 @@ void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
         }
     } held{*game};
     driver().tap("Left");
-    bool sawPause = false;
-    waitForFrame(
-        pauses, "the pause of the fifteenth error", 60,
-        [&](std::size_t i) -> Seen {
-            sawPause = true;
-            if (i != 14) return pauses.name(i);
-            return fine();
-        },
-        [&] {
-            if (held.held) {
-                held.goOn();
-                std::this_thread::sleep_for(kStep);
-            }
-            held.hold();
-            // The box covers the window: no look at it can show a pause.
-            if (!sawPause && driver().boxShown(GameBox::Landing))
-                throw Failure("the landing box came before the last pause");
-            sawPause = false;
-        });
+    try {
+        waitForFrame(
+            pauses, "the pause of the fifteenth error", 60,
+            [&](std::size_t i) -> Seen {
+                if (i != 14) return pauses.name(i);
+                return fine();
+            },
+            [&] {
+                if (held.held) {
+                    held.goOn();
+                    std::this_thread::sleep_for(kStep);
+                }
+                held.hold();
+            });
+    } catch (const Failure& failure) {
+        held.goOn();
+        if (driver().boxShown(GameBox::Landing)) {
+            throw Failure("the landing box came before the last pause: " +
+                          std::string(failure.what()));
+        }
+        throw;
+    }
     driver().typeWhileHeld(*game, typing);
     held.goOn();
 }
