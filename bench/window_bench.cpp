@@ -103,16 +103,16 @@ class Recorder final : public core::FormHandlers {
         calls_.reserve(8192);
     }
 
-    void FormCreate() override { game_.FormCreate(); }
+    core::Task FormCreate() override { return game_.FormCreate(); }
 
-    void FormKeyDown(std::uint16_t key) override {
+    core::Task FormKeyDown(std::uint16_t key) override {
         const Time start = now();
-        game_.FormKeyDown(key);
+        co_await game_.FormKeyDown(key);
         calls_.push_back({Call::Kind::Key, key, start, now()});
     }
-    void Timer1Timer() override { tick(0); }
-    void Timer2Timer() override { tick(1); }
-    void Timer3Timer() override { tick(2); }
+    core::Task Timer1Timer() override { return tick(0); }
+    core::Task Timer2Timer() override { return tick(1); }
+    core::Task Timer3Timer() override { return tick(2); }
     // The last handler: the figures are printed as the window closes.
     void FormClose() override {
         game_.FormClose();
@@ -141,7 +141,7 @@ class Recorder final : public core::FormHandlers {
         game_.state.planeX = 0;
     }
 
-    void tick(int timer) {
+    core::Task tick(int timer) {
         const Time start = now();
         switch (phase_) {
             case Phase::Waiting:
@@ -177,13 +177,13 @@ class Recorder final : public core::FormHandlers {
         const std::size_t pausesBefore = pauses_.size();
         switch (timer) {
             case 0:
-                game_.Timer1Timer();
+                co_await game_.Timer1Timer();
                 break;
             case 1:
-                game_.Timer2Timer();
+                co_await game_.Timer2Timer();
                 break;
             default:
-                game_.Timer3Timer();
+                co_await game_.Timer3Timer();
                 break;
         }
         const Time end = now();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/event_loop.h"
 
+#include <stdexcept>
+
 namespace core {
 
 EventLoop::EventLoop(Form& form, FormHandlers& handlers, EventSource& source, ErrorBox& errors)
@@ -47,13 +49,59 @@ void EventLoop::reportError(std::string_view message) {
     errors_.showError(message);
 }
 
+void Pause::await_suspend(coro::coroutine_handle<> resume) const {
+    Waits* const waits = Waits::current();
+    if (waits == nullptr) throw std::logic_error("a pause outside the event loop");
+    waits->pause(milliseconds, resume);
+}
+
+void EventLoop::pause(int milliseconds, coro::coroutine_handle<> resume) {
+    source_.pauseBegan(milliseconds);
+    pauseEnds_ = source_.now() + std::chrono::milliseconds(milliseconds);
+    resume_ = resume;
+}
+
+void EventLoop::resumeWaiting() {
+    pauseEnds_.reset();
+    source_.pauseEnded();
+    const Running running(*this);
+    std::exchange(resume_, {}).resume();
+}
+
+void EventLoop::settle() {
+    if (!waiting_.done()) return;
+    try {
+        waiting_.rethrow();
+    } catch (const std::exception& error) {
+        reportError(error.what());
+    }
+    waiting_ = Task();
+    syncTimers();
+}
+
+void EventLoop::call(const std::function<Task()>& handler) {
+    {
+        const Running running(*this);
+        waiting_ = handler();
+    }
+    while (pauseEnds_) {
+        source_.idle(*pauseEnds_);
+        resumeWaiting();
+    }
+    Task done = std::exchange(waiting_, Task());
+    done.rethrow();
+}
+
 void EventLoop::handleInput(const InputEvent& event) {
     if (event.type == InputEvent::Type::Close) {
-        dispatch([&] { handlers_.FormClose(); });
+        dispatch([&] {
+            handlers_.FormClose();
+            return Task();
+        });
         closed_ = true;
         return;
     }
-    dispatch([&] { handlers_.FormKeyDown(event.key); });
+    dispatch([&] { return handlers_.FormKeyDown(event.key); });
 }
 
 void EventLoop::tick(std::size_t i, Time now) {
@@ -64,20 +112,27 @@ void EventLoop::tick(std::size_t i, Time now) {
     dispatch([&] {
         switch (i) {
             case 0:
-                handlers_.Timer1Timer();
-                break;
+                return handlers_.Timer1Timer();
             case 1:
-                handlers_.Timer2Timer();
-                break;
+                return handlers_.Timer2Timer();
             default:
-                handlers_.Timer3Timer();
-                break;
+                return handlers_.Timer3Timer();
         }
     });
 }
 
 bool EventLoop::step() {
     if (closed_) return false;
+    if (pauseEnds_) {
+        // The waiting handler goes on first; the input waits for it.
+        if (source_.now() < *pauseEnds_) {
+            source_.idle(*pauseEnds_);
+        } else {
+            resumeWaiting();
+            settle();
+        }
+        return !closed_;
+    }
     if (std::optional<InputEvent> event = source_.poll()) {
         handleInput(*event);
         return !closed_;
@@ -97,7 +152,7 @@ bool EventLoop::step() {
 }
 
 void EventLoop::create() {
-    dispatch([&] { handlers_.FormCreate(); });
+    dispatch([&] { return handlers_.FormCreate(); });
 }
 
 void EventLoop::run() {

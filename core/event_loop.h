@@ -8,19 +8,23 @@
 // due timer ticks; a timer ticks every interval and keeps its phase; a timer
 // that fell due during a long handler (a pause) ticks once afterwards, then
 // at its next regular slot, and missed ticks are not made up; after the close
-// handler no handler runs.
+// handler no handler runs. A handler that waits (core::pause) is resumed here
+// when its wait is over; until then no other handler runs and the input
+// stays queued.
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "core/form.h"
 #include "core/ports.h"
+#include "core/task.h"
 
 namespace core {
 
-class EventLoop {
+class EventLoop : private Waits {
   public:
     EventLoop(Form& form, FormHandlers& handlers, EventSource& source, ErrorBox& errors);
 
@@ -36,11 +40,25 @@ class EventLoop {
     bool step();
 
     bool closed() const { return closed_; }
+    // Whether a handler waits (in a pause) to go on.
+    bool waiting() const { return !waiting_.done(); }
 
     // When the next timer tick is due, if any timer runs.
     std::optional<Time> nextDue() const;
 
+    // Calls `handler` as the loop calls one, runs its waits until it is
+    // done, and throws what escaped it: a handler called other than for an
+    // event (by a test). The timers it switches are noted by the next
+    // handler the loop runs.
+    void call(const std::function<Task()>& handler);
+
   private:
+    void pause(int milliseconds, coro::coroutine_handle<> resume) override;
+    // Ends the pause of the waiting handler and resumes it.
+    void resumeWaiting();
+    // Once the handler is done: its error to the error box, its timers noted.
+    void settle();
+
     // Runs `handler` as the loop runs every handler: an error that escapes it
     // goes to the error box, and the timers it switched are noted.
     template <typename Handler>
@@ -64,16 +82,21 @@ class EventLoop {
     ErrorBox& errors_;
     std::array<TimerState, 3> timers_{};
     bool closed_ = false;
+    // The handler that waits, where it waits, and until when.
+    Task waiting_;
+    coro::coroutine_handle<> resume_;
+    std::optional<Time> pauseEnds_;
 };
 
 template <typename Handler>
 void EventLoop::dispatch(Handler&& handler) {
     try {
-        handler();
+        const Running running(*this);
+        waiting_ = handler();
     } catch (const std::exception& error) {
         reportError(error.what());
     }
-    syncTimers();
+    settle();
 }
 
 }  // namespace core

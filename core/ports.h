@@ -4,8 +4,10 @@
 // runs on; everything a platform supplies is named here.
 //
 // FormHandlers: what the window calls. The event loop calls them one at a
-// time, each to completion; FormCreate once before the window shows, the
-// others for key presses, timer ticks and the close request.
+// time, each to completion (a handler that waits, core/task.h, is resumed
+// by the loop when its wait is over, and no other runs meanwhile);
+// FormCreate once before the window shows, the others for key presses,
+// timer ticks and the close request.
 //
 // Platform: what the game calls for the effects it cannot have by changing
 // the window model alone.
@@ -27,6 +29,7 @@
 #include <string_view>
 
 #include "core/form.h"
+#include "core/task.h"
 #include "core/texts.h"
 
 namespace core {
@@ -35,13 +38,13 @@ class FormHandlers {
   public:
     virtual ~FormHandlers() = default;
     // Once, while the window is created and before it shows.
-    virtual void FormCreate() = 0;
+    virtual Task FormCreate() = 0;
     // Every key press, as a virtual-key code (core/keys.h).
-    virtual void FormKeyDown(std::uint16_t key) = 0;
+    virtual Task FormKeyDown(std::uint16_t key) = 0;
     // The ticks of Timer1, Timer2 and Timer3, while each is enabled.
-    virtual void Timer1Timer() = 0;
-    virtual void Timer2Timer() = 0;
-    virtual void Timer3Timer() = 0;
+    virtual Task Timer1Timer() = 0;
+    virtual Task Timer2Timer() = 0;
+    virtual Task Timer3Timer() = 0;
     // The window closes; no handler runs after this one.
     virtual void FormClose() = 0;
 };
@@ -56,11 +59,6 @@ class Platform {
 
     // The same, for the whole window. Called by the landing and the help replay.
     virtual void repaintWindow() = 0;
-
-    // Blocks the game for `milliseconds`: no key and no tick is handled
-    // meanwhile. Called after a departure from the track and for each pair of
-    // the help replay.
-    virtual void pause(int milliseconds) = 0;
 
     // A modal box with an OK button and no icon; returns when the player has
     // closed it, however. Every key press the game has not handled yet when
@@ -100,6 +98,12 @@ class EventSource {
     // False once the source wants the loop to end even though timers are
     // overdue (a recorded run past its end, whose ticks pause for ever).
     virtual bool goesOn() { return true; }
+    // Waits until `until` whatever comes meanwhile, the input kept queued:
+    // the game's pause (core::pause). The window is still drawn meanwhile.
+    virtual void idle(Time until) = 0;
+    // Told when one of the game's pauses begins and when it has ended.
+    virtual void pauseBegan(int /*milliseconds*/) {}
+    virtual void pauseEnded() {}
 };
 
 // The standard error box.

@@ -17,7 +17,7 @@ void Game::PlacePlane() {
     platform_.repaintPicture(shown);
 }
 
-void Game::Timer1Timer() {
+core::Task Game::Timer1Timer() {
     core::Form& form = Form1;
     state.altitude = wrapAdd(state.altitude, 1);
     form.ImageR().top = wrapSub(flight::kSpriteBottom, state.altitude);
@@ -25,7 +25,7 @@ void Game::Timer1Timer() {
     // The climb always shows the left-facing plane, wherever it last stood.
     form.ImageL().visible = true;
     platform_.repaintPicture(form.ImageL());
-    CheckTrack();
+    co_await CheckTrack();
     if (state.altitude == flight::kDriftStartAltitude) core::setEnabled(form.Timer2(), true);
     if (state.altitude == flight::kClimbStopAltitude ||
         state.altitude == flight::kClimbStopAltitudeToo) {
@@ -33,16 +33,16 @@ void Game::Timer1Timer() {
     }
 }
 
-void Game::Timer2Timer() {
+core::Task Game::Timer2Timer() {
     state.planeX = state.steerLeft ? wrapSub(state.planeX, 1) : wrapAdd(state.planeX, 1);
     PlacePlane();
-    CheckTrack();
+    co_await CheckTrack();
 }
 
-void Game::Timer3Timer() {
+core::Task Game::Timer3Timer() {
     state.altitude = state.steerUp ? wrapAdd(state.altitude, 1) : wrapSub(state.altitude, 1);
     PlacePlane();
-    CheckTrack();
+    co_await CheckTrack();
 }
 
 }  // namespace game

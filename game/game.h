@@ -31,20 +31,20 @@ class Game : public core::FormHandlers {
     // The window's handlers, called by the event loop. FormCreate runs once,
     // while the window is created and before it shows: the introduction box,
     // the flight reset, the track, the first deal and the cover pass.
-    void FormCreate() override;
-    void FormKeyDown(std::uint16_t key) override;  // every key press
-    void Timer1Timer() override;                   // the climb, every 36 ms
-    void Timer2Timer() override;                   // horizontal drift, every 90 ms
-    void Timer3Timer() override;                   // vertical drift, every 91 ms
-    void FormClose() override;                     // the window closes
+    core::Task FormCreate() override;
+    core::Task FormKeyDown(std::uint16_t key) override;  // every key press
+    core::Task Timer1Timer() override;                   // the climb, every 36 ms
+    core::Task Timer2Timer() override;                   // horizontal drift, every 90 ms
+    core::Task Timer3Timer() override;                   // vertical drift, every 91 ms
+    void FormClose() override;                           // the window closes
 
     // Flight: places and repaints the sprite for the current heading. Each
     // drift tick calls it after the move, then CheckTrack.
     void PlacePlane();
     // The referee of the approach; once per tick, after the plane moved.
-    void CheckTrack();
+    core::Task CheckTrack();
     // Ends the flight and switches to the pairs scene.
-    void LandingTransition();
+    core::Task LandingTransition();
 
     // Pairs: deal, paint, replay, enter.
     void SeedRandom();
@@ -53,14 +53,14 @@ class Game : public core::FormHandlers {
     void PaintFirstBauble();   // reads firstPos
     void PaintSecondBauble();  // reads secondPos
     void CoverBauble();        // reads coverPos
-    void ShowHelp();           // reads helpReveal
+    core::Task ShowHelp();     // reads helpReveal
     void PickFirst(std::uint16_t keyCode);
     void PickSecond(std::uint16_t keyCode);
     void SaveSymbolList();
 
   private:
-    void HelpSequence();
-    void NewDealSequence();
+    core::Task HelpSequence();
+    core::Task NewDealSequence();
     void WinScan();
 
     core::Platform& platform_;

@@ -4,7 +4,7 @@
 
 namespace game {
 
-void Game::ShowHelp() {
+core::Task Game::ShowHelp() {
     core::Form& form = Form1;
     if (state.helpReveal) {
         const StringList& symbols = listOrEmpty(state.dealSymbolList);
@@ -19,11 +19,11 @@ void Game::ShowHelp() {
             state.secondPos = k + 1;
             PaintSecondBauble();
             platform_.repaintWindow();
-            platform_.pause(kPauseMs);
+            co_await core::pause(kPauseMs);
         }
         form.Label2().caption.clear();
         form.Label3().caption.clear();
-        return;
+        co_return;
     }
     for (std::int32_t k = 0; k < 32; ++k) {
         if (state.found[static_cast<std::size_t>(k)]) continue;

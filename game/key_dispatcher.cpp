@@ -18,7 +18,7 @@ bool isSymbolKey(std::int32_t code) {
 
 }  // namespace
 
-void Game::FormKeyDown(std::uint16_t key) {
+core::Task Game::FormKeyDown(std::uint16_t key) {
     core::Form& form = Form1;
     // The game keeps the code as the integer read back from its decimal text,
     // a round trip that gives the code itself for every 16-bit key; kept so
@@ -59,32 +59,32 @@ void Game::FormKeyDown(std::uint16_t key) {
     if (state.keyCount == 1) {
         state.firstKey = key;
         if (isSymbolKey(key)) PickFirst(key);
-        if (state.firstKey == vk::F2) HelpSequence();
+        if (state.firstKey == vk::F2) co_await HelpSequence();
         if (state.firstKey == vk::F3) SaveSymbolList();
     }
     if (state.keyCount == 2) {
         state.keyCount = 0;
         if (isSymbolKey(key)) PickSecond(key);
     }
-    if (state.firstKey == vk::F9) NewDealSequence();
+    if (state.firstKey == vk::F9) co_await NewDealSequence();
 }
 
-void Game::HelpSequence() {
+core::Task Game::HelpSequence() {
     state.helpReveal = true;
-    ShowHelp();
+    co_await ShowHelp();
     state.helpReveal = false;
-    ShowHelp();
+    co_await ShowHelp();
     state.keyCount = 0;
     state.helpCount = wrapAdd(state.helpCount, 1);
     Form1.Label4().caption = std::to_string(state.helpCount) + std::string(texts::kHelpPressed);
 }
 
-void Game::NewDealSequence() {
+core::Task Game::NewDealSequence() {
     DealBaubles();
     state.helpReveal = true;
-    ShowHelp();
+    co_await ShowHelp();
     state.helpReveal = false;
-    ShowHelp();
+    co_await ShowHelp();
     state.keyCount = 0;
     state.helpCount = wrapAdd(state.helpCount, 1);
 }

@@ -18,7 +18,7 @@ const std::array<std::string, 32>& symbolTexts() {
     return all;
 }
 
-void Game::FormCreate() {
+core::Task Game::FormCreate() {
     platform_.messageBox(texts::kIntroduction, texts::kBoxCaption);
 
     state.keyCode = 0;
@@ -40,7 +40,7 @@ void Game::FormCreate() {
 
     SeedRandom();
     DealBaubles();
-    ShowHelp();
+    co_await ShowHelp();
     state.helpCount = 0;
 }
 

@@ -16,7 +16,7 @@ constexpr std::int32_t kErrorLimit = 15;
 
 }  // namespace
 
-void Game::CheckTrack() {
+core::Task Game::CheckTrack() {
     core::Form& form = Form1;
     // Integer division truncates toward zero, as the cell grid expects.
     state.cellRow = wrapSub(flight::kReferenceBottom, state.altitude) / flight::kCellSize;
@@ -32,7 +32,7 @@ void Game::CheckTrack() {
         form.ImageS().visible = true;
         platform_.repaintPicture(form.ImageS());
         state.errorCount = wrapAdd(state.errorCount, 1);
-        platform_.pause(kPauseMs);
+        co_await core::pause(kPauseMs);
     }
 
     form.Label1().caption = std::string(texts::kErrors) + std::to_string(state.errorCount);
@@ -41,10 +41,10 @@ void Game::CheckTrack() {
         state.cellCol = kLandingCol;
         state.cellRow = kLandingRow;
     }
-    if (state.cellCol == kLandingCol && state.cellRow == kLandingRow) LandingTransition();
+    if (state.cellCol == kLandingCol && state.cellRow == kLandingRow) co_await LandingTransition();
 }
 
-void Game::LandingTransition() {
+core::Task Game::LandingTransition() {
     core::Form& form = Form1;
     core::setEnabled(form.Timer1(), false);
     core::setEnabled(form.Timer2(), false);
@@ -65,6 +65,7 @@ void Game::LandingTransition() {
     form.Label3().visible = true;
     form.Label4().visible = true;
     platform_.repaintWindow();
+    co_return;
 }
 
 }  // namespace game

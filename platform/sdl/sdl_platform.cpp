@@ -160,12 +160,14 @@ void SdlPlatform::repaintWindow() {
     window_.present();
 }
 
-void SdlPlatform::pause(int milliseconds) {
+void SdlPlatform::pauseBegan(int milliseconds) {
     if (pausing_) pausing_(milliseconds);
+}
+
+void SdlPlatform::idle(Time until) {
     // Nothing of the game runs meanwhile, but the window is still redrawn
     // and answers the window manager; keys wait in the queue.
-    const Time end = now() + std::chrono::milliseconds(milliseconds);
-    while (now() < end) sleepForEvents(end);
+    while (now() < until) sleepForEvents(until);
 }
 
 void SdlPlatform::openBox(std::string_view text, std::string_view caption, BoxStyle style) {

@@ -38,7 +38,6 @@ class SdlPlatform final : public core::Platform,
     // Platform
     void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
-    void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     std::int64_t calendarSeconds() override;
     // The file goes to the working directory through replaceFile().
@@ -49,6 +48,8 @@ class SdlPlatform final : public core::Platform,
     core::Time now() override;
     std::optional<core::InputEvent> poll() override;
     bool wait(std::optional<core::Time> deadline) override;
+    void idle(core::Time until) override;
+    void pauseBegan(int milliseconds) override;
 
     // ErrorBox: an error icon, the program's name.
     void showErrorText(std::string_view text) override;

@@ -59,9 +59,8 @@ void VirtualPlatform::repaintWindow() {
     record("Form1");
 }
 
-void VirtualPlatform::pause(int milliseconds) {
+void VirtualPlatform::pauseBegan(int milliseconds) {
     pauses_.push_back({now_, milliseconds});
-    now_ += std::chrono::milliseconds(milliseconds);
 }
 
 void VirtualPlatform::messageBox(std::string_view text, std::string_view caption) {

@@ -5,6 +5,7 @@
 // message boxes cost no real time; every repaint records what the screen
 // showed at that moment; files are written to memory unless a real writer is
 // plugged in.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,7 +86,6 @@ class VirtualPlatform : public core::Platform, public core::EventSource, public 
     // Platform
     void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
-    void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     std::int64_t calendarSeconds() override { return calendarSeconds_; }
     void writeFile(std::string_view name, std::string_view bytes) override;
@@ -95,6 +95,8 @@ class VirtualPlatform : public core::Platform, public core::EventSource, public 
     std::optional<core::InputEvent> poll() override;
     bool wait(std::optional<core::Time> deadline) override;
     bool goesOn() override { return !stopAt_ || now_ <= *stopAt_; }
+    void idle(core::Time until) override { now_ = std::max(now_, until); }
+    void pauseBegan(int milliseconds) override;
 
     // ErrorBox: records the box's text; the box takes keys as a message box does.
     void showErrorText(std::string_view text) override;

@@ -219,13 +219,18 @@ void WebPlatform::repaintWindow() {
     present();
 }
 
-void WebPlatform::pause(int milliseconds) {
+void WebPlatform::pauseBegan(int milliseconds) {
     if (pausing_) pausing_(milliseconds);
     note(PageNote::PauseBegan);
-    // Nothing of the game runs meanwhile; the page keeps the keys.
-    const Time end = now() + std::chrono::milliseconds(milliseconds);
-    for (Time t = now(); t < end; t = now()) wf_sleep(millisecondsOf(end - t), 0);
+}
+
+void WebPlatform::pauseEnded() {
     note(PageNote::PauseEnded);
+}
+
+void WebPlatform::idle(Time until) {
+    // Nothing of the game runs meanwhile; the page keeps the keys.
+    for (Time t = now(); t < until; t = now()) wf_sleep(millisecondsOf(until - t), 0);
 }
 
 void WebPlatform::runBox(std::string_view text, std::string_view caption, BoxStyle style) {

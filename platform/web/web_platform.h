@@ -32,7 +32,6 @@ class WebPlatform final : public core::Platform, public core::EventSource, publi
     // Platform
     void repaintPicture(const core::Component& picture) override;
     void repaintWindow() override;
-    void pause(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     // The browser's calendar time, or the page address's `seconds` parameter
     // where a test fixes the deal.
@@ -45,6 +44,9 @@ class WebPlatform final : public core::Platform, public core::EventSource, publi
     core::Time now() override;
     std::optional<core::InputEvent> poll() override;
     bool wait(std::optional<core::Time> deadline) override;
+    void idle(core::Time until) override;
+    void pauseBegan(int milliseconds) override;
+    void pauseEnded() override;
 
     // ErrorBox: an error icon, the program's name.
     void showErrorText(std::string_view text) override;

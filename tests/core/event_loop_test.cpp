@@ -27,16 +27,18 @@ class Recorder : public core::FormHandlers {
   public:
     explicit Recorder(platform::virt::VirtualPlatform& platform) : platform_(platform) {}
 
-    void FormCreate() override { note("create"); }
-    void FormKeyDown(std::uint16_t key) override { note("key" + std::to_string(key)); }
-    void Timer1Timer() override { note("T1"); }
-    void Timer2Timer() override { note("T2"); }
-    void Timer3Timer() override { note("T3"); }
-    void FormClose() override { note("close"); }
+    core::Task FormCreate() override { return note("create"); }
+    core::Task FormKeyDown(std::uint16_t key) override { return note("key" + std::to_string(key)); }
+    core::Task Timer1Timer() override { return note("T1"); }
+    core::Task Timer2Timer() override { return note("T2"); }
+    core::Task Timer3Timer() override { return note("T3"); }
+    void FormClose() override { noteNow("close"); }
 
     std::vector<std::pair<std::int64_t, std::string>> log;
     // Runs inside the handler of that name, the next time it runs.
     std::map<std::string, std::function<void()>> effects;
+    // The handler of that name pauses this many milliseconds, the next time it runs.
+    std::map<std::string, int> pauses;
 
     std::vector<std::int64_t> times(const std::string& what) const {
         std::vector<std::int64_t> t;
@@ -47,13 +49,20 @@ class Recorder : public core::FormHandlers {
     }
 
   private:
-    void note(const std::string& what) {
+    void noteNow(const std::string& what) {
         log.emplace_back(msOf(platform_.now()), what);
         if (auto it = effects.find(what); it != effects.end()) {
             auto effect = std::move(it->second);
             effects.erase(it);
             effect();
         }
+    }
+    core::Task note(std::string what) {
+        const auto it = pauses.find(what);
+        const int milliseconds = it == pauses.end() ? 0 : it->second;
+        if (it != pauses.end()) pauses.erase(it);
+        noteNow(what);
+        if (milliseconds > 0) co_await core::pause(milliseconds);
     }
     platform::virt::VirtualPlatform& platform_;
 };
@@ -100,7 +109,7 @@ TEST_F(EventLoop, APauseDelaysEverythingAndDueTimersTickOnceAfterIt) {
     core::setEnabled(form.Timer2(), true);
     platform.press(0ms, 1);
     // The second climb tick pauses for 1.5 seconds; keys typed meanwhile wait.
-    handlers.effects["T1"] = [&] { handlers.effects["T1"] = [&] { platform.pause(1500); }; };
+    handlers.effects["T1"] = [&] { handlers.pauses["T1"] = 1500; };
     platform.press(100ms, 65);
     platform.press(900ms, 66);
     run(1700ms);

@@ -69,30 +69,30 @@ class Watch : public core::FormHandlers {
   public:
     explicit Watch(game::Game& game) : game_(game) {}
 
-    void FormCreate() override {
+    core::Task FormCreate() override {
         enter("the start-up");
-        game_.FormCreate();
+        co_await game_.FormCreate();
     }
-    void FormKeyDown(std::uint16_t key) override {
+    core::Task FormKeyDown(std::uint16_t key) override {
         enter("a key press");
         exportAsked_ = key == core::vk::F3 && game_.state.keyCount == 0;
-        game_.FormKeyDown(key);
+        co_await game_.FormKeyDown(key);
         if (game_.state.keyCode != key) {
             broken("key " + std::to_string(key) + " left keyCode " +
                    std::to_string(game_.state.keyCode));
         }
     }
-    void Timer1Timer() override {
+    core::Task Timer1Timer() override {
         enter("Timer1");
-        game_.Timer1Timer();
+        co_await game_.Timer1Timer();
     }
-    void Timer2Timer() override {
+    core::Task Timer2Timer() override {
         enter("Timer2");
-        game_.Timer2Timer();
+        co_await game_.Timer2Timer();
     }
-    void Timer3Timer() override {
+    core::Task Timer3Timer() override {
         enter("Timer3");
-        game_.Timer3Timer();
+        co_await game_.Timer3Timer();
     }
     void FormClose() override {
         enter("the close");
@@ -201,6 +201,8 @@ class Player {
     }
 
     void check() {
+        // The rules hold between handlers, not inside one that waits.
+        if (loop_.waiting()) return;
         const game::GameState& s = game_.state;
         const bool lists = s.dealIndexList && s.dealKeyList && s.dealSymbolList;
         if (!watch_.closed()) {

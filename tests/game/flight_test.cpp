@@ -20,8 +20,8 @@ class Flight : public testing::Test {
 };
 
 TEST_F(Flight, FirstClimbTickShowsTheLeftPlaneAtItsStartColumn) {
-    g.FormKeyDown(vk::Space);
-    g.Timer1Timer();
+    run.call(&game::Game::FormKeyDown, vk::Space);
+    run.call(&game::Game::Timer1Timer);
     EXPECT_EQ(s.altitude, 1);
     EXPECT_TRUE(form.ImageL().visible);
     EXPECT_EQ(form.ImageL().left, 80);
@@ -48,7 +48,7 @@ TEST_F(Flight, ClimbSwitchesOnTheDriftOnlyAt166AndStopsAt368Or369) {
         fresh.start();
         core::setEnabled(fresh.form.Timer1(), true);
         fresh.game.state.altitude = c.altitudeBefore;
-        fresh.game.Timer1Timer();
+        fresh.call(&game::Game::Timer1Timer);
         SCOPED_TRACE(c.altitudeBefore + 1);
         EXPECT_EQ(fresh.form.Timer2().enabled, c.timer2);
         EXPECT_EQ(fresh.form.Timer1().enabled, c.timer1);
@@ -72,7 +72,7 @@ TEST_F(Flight, DriftTicksMoveOnePixelAndShowTheHeading) {
         fresh.start();
         fresh.game.state.steerLeft = c.steerLeft;
         fresh.game.state.steerUp = c.steerUp;
-        c.timer == 2 ? fresh.game.Timer2Timer() : fresh.game.Timer3Timer();
+        fresh.call(c.timer == 2 ? &game::Game::Timer2Timer : &game::Game::Timer3Timer);
         const core::Component& shown = c.leftShown ? fresh.form.ImageL() : fresh.form.ImageR();
         const core::Component& hidden = c.leftShown ? fresh.form.ImageR() : fresh.form.ImageL();
         EXPECT_EQ(fresh.game.state.planeX, c.planeX);
@@ -88,10 +88,10 @@ TEST_F(Flight, DriftTicksMoveOnePixelAndShowTheHeading) {
 TEST_F(Flight, OffTheTrackTheStarCoversThePlaneAndTheGamePauses) {
     s.planeX = -20;  // column 12 at row 42 is on the track; column 11 is not
     s.steerLeft = true;
-    g.Timer2Timer();
+    run.call(&game::Game::Timer2Timer);
     EXPECT_EQ(s.errorCount, 0);
     s.planeX = -32;
-    g.Timer2Timer();  // x = 109: column 10, row 42
+    run.call(&game::Game::Timer2Timer);  // x = 109: column 10, row 42
     EXPECT_EQ(s.errorCount, 1);
     EXPECT_FALSE(form.ImageL().visible || form.ImageR().visible);
     EXPECT_TRUE(form.ImageS().visible);
@@ -105,7 +105,7 @@ TEST_F(Flight, OffTheTrackTheStarCoversThePlaneAndTheGamePauses) {
     EXPECT_EQ(form.Label1().caption, " Fehler: 1");
     // Back on the track the star stays where it was.
     s.planeX = 0;
-    g.Timer3Timer();
+    run.call(&game::Game::Timer3Timer);
     EXPECT_TRUE(form.ImageS().visible);
     EXPECT_EQ(form.ImageS().left, -33 + 70);
     EXPECT_EQ(s.errorCount, 1);
@@ -127,16 +127,16 @@ TEST_F(Flight, TruncationTowardZeroAndFarAwayCells) {
         fresh.start();
         fresh.game.state.planeX = c.planeX;
         fresh.game.state.altitude = c.altitude;
-        fresh.game.CheckTrack();
+        fresh.call(&game::Game::CheckTrack);
         SCOPED_TRACE(c.key);
         EXPECT_EQ(fresh.game.state.errorCount, 1) << "such cells are off the track";
     }
     s.planeX = -151;
-    g.CheckTrack();
+    run.call(&game::Game::CheckTrack);
     EXPECT_EQ(s.colText, "00");
     s.altitude = 436;
     s.planeX = -161;
-    g.CheckTrack();
+    run.call(&game::Game::CheckTrack);
     EXPECT_EQ(s.colText, "0-1");
     EXPECT_EQ(s.rowText, "0-1");
 }
@@ -149,7 +149,7 @@ TEST_F(Flight, LandingCellEndsTheFlightAfterOneMoreError) {
     core::setEnabled(form.Timer2(), true);
     core::setEnabled(form.Timer3(), true);
     s.keyCount = 1;
-    g.CheckTrack();
+    run.call(&game::Game::CheckTrack);
     EXPECT_EQ(s.errorCount, 1);
     EXPECT_EQ(form.Label1().caption, " Fehler: 1");
     EXPECT_FALSE(form.Timer1().enabled || form.Timer2().enabled || form.Timer3().enabled);
@@ -166,7 +166,7 @@ TEST_F(Flight, LandingCellEndsTheFlightAfterOneMoreError) {
 TEST_F(Flight, FifteenthErrorLandsWhereverThePlaneIs) {
     s.errorCount = 14;
     s.planeX = -100;
-    g.CheckTrack();
+    run.call(&game::Game::CheckTrack);
     EXPECT_EQ(s.errorCount, 15);
     EXPECT_EQ(s.cellCol, 54);
     EXPECT_EQ(s.cellRow, 43);
@@ -175,7 +175,7 @@ TEST_F(Flight, FifteenthErrorLandsWhereverThePlaneIs) {
     // On the track the count stays at 15, so the next tick lands again at once.
     s.planeX = 0;
     s.altitude = 0;
-    g.Timer3Timer();
+    run.call(&game::Game::Timer3Timer);
     EXPECT_EQ(s.errorCount, 15);
     EXPECT_EQ(run.platform.boxes().size(), 3u);
 }
@@ -185,7 +185,7 @@ TEST_F(Flight, ClimbTickAt166ThatLandsStillStartsTheDrift) {
     s.altitude = 165;
     s.planeX = -100;  // off the track
     core::setEnabled(form.Timer1(), true);
-    g.Timer1Timer();
+    run.call(&game::Game::Timer1Timer);
     EXPECT_TRUE(pairsSceneShown(form));
     EXPECT_TRUE(form.Timer2().enabled);
     EXPECT_FALSE(form.Timer1().enabled);
@@ -232,8 +232,8 @@ TEST_F(Flight, WrapsInsteadOfOverflowing) {
     s.altitude = -2147483647 - 1;
     s.steerLeft = false;
     s.steerUp = false;
-    g.Timer2Timer();
-    g.Timer3Timer();
+    run.call(&game::Game::Timer2Timer);
+    run.call(&game::Game::Timer3Timer);
     EXPECT_EQ(s.planeX, -2147483647 - 1);
     EXPECT_EQ(s.altitude, 2147483647);
 }

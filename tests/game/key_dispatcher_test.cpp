@@ -15,7 +15,7 @@ using namespace replay;
 class KeyDispatcher : public testing::Test {
   protected:
     void SetUp() override { run.start(); }
-    void press(std::uint16_t key) { run.game.FormKeyDown(key); }
+    void press(std::uint16_t key) { run.call(&game::Game::FormKeyDown, key); }
     std::size_t pauses() const { return run.platform.pauses().size(); }
 
     harness::HeadlessRun run{1234};
@@ -37,7 +37,7 @@ TEST_F(KeyDispatcher, FlightKeysSetHeadingNudgeAndStartTimers) {
     for (const Case& c : cases) {
         harness::HeadlessRun fresh(1234);
         fresh.start();
-        fresh.game.FormKeyDown(c.key);
+        fresh.call(&game::Game::FormKeyDown, c.key);
         const game::GameState& st = fresh.game.state;
         SCOPED_TRACE(c.key);
         EXPECT_EQ(st.planeX, c.planeX);
@@ -79,9 +79,9 @@ TEST_F(KeyDispatcher, TwoKeyEntryStateMachine) {
     for (const Case& c : cases) {
         harness::HeadlessRun fresh(1234);
         fresh.start();
-        if (c.state == 1) fresh.game.FormKeyDown(vk::Shift);
+        if (c.state == 1) fresh.call(&game::Game::FormKeyDown, vk::Shift);
         const int counter = fresh.game.state.dealCounter;
-        fresh.game.FormKeyDown(c.key);
+        fresh.call(&game::Game::FormKeyDown, c.key);
         SCOPED_TRACE(testing::Message() << "state " << c.state << " key " << c.key);
         EXPECT_EQ(fresh.game.state.keyCount, c.next);
         EXPECT_EQ(fresh.platform.pauses().size(), c.replayPauses);

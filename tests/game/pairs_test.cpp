@@ -14,8 +14,8 @@ class Pairs : public testing::Test {
     void SetUp() override { run.start(); }
     // Types the symbols at positions a and b as one two-key entry.
     void type(int a, int b) {
-        run.game.FormKeyDown(keyAt(run, a));
-        run.game.FormKeyDown(keyAt(run, b));
+        run.call(&game::Game::FormKeyDown, keyAt(run, a));
+        run.call(&game::Game::FormKeyDown, keyAt(run, b));
     }
     const std::string& symbol(int k) const {
         return (*run.game.state.dealSymbolList)[static_cast<std::size_t>(k)];
@@ -82,8 +82,8 @@ TEST_F(Pairs, EntriesThatAreNoPair) {
         harness::HeadlessRun fresh(4242);
         fresh.start();
         const core::Components before = fresh.form.components;
-        fresh.game.FormKeyDown(keyAt(fresh, c.first));
-        fresh.game.FormKeyDown(keyAt(fresh, c.second));
+        fresh.call(&game::Game::FormKeyDown, keyAt(fresh, c.first));
+        fresh.call(&game::Game::FormKeyDown, keyAt(fresh, c.second));
         const auto& st = fresh.game.state;
         EXPECT_EQ(fresh.form.Label2().caption,
                   (*st.dealSymbolList)[static_cast<std::size_t>(c.first)]);
@@ -112,7 +112,7 @@ TEST_F(Pairs, AcceptedPairPaintsAndShowsTheHelpCounter) {
     EXPECT_TRUE(s.found[6] && s.found[7]);
 
     // The replay skips the solved pair, without a pause; the cover leaves it coloured.
-    run.game.FormKeyDown(vk::F2);
+    run.call(&game::Game::FormKeyDown, vk::F2);
     EXPECT_EQ(run.platform.pauses().size(), 15u);
     EXPECT_EQ(form.Shape(7).brushStyle, core::BrushStyle::Solid);
     EXPECT_EQ(form.Shape(9).brushStyle, core::BrushStyle::DiagCross);
@@ -128,12 +128,12 @@ TEST_F(Pairs, AllSixteenPairsWinAndANewDealUndoesIt) {
     for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, core::BrushStyle::Solid);
 
     // Everything solved: the replay shows nothing and only empties the labels.
-    run.game.FormKeyDown(vk::F2);
+    run.call(&game::Game::FormKeyDown, vk::F2);
     EXPECT_TRUE(run.platform.pauses().empty());
     EXPECT_EQ(form.Label2().caption, "");
     EXPECT_EQ(form.Label4().caption, "1" + std::string(core::texts::kHelpPressed));
 
-    run.game.FormKeyDown(vk::F9);
+    run.call(&game::Game::FormKeyDown, vk::F9);
     for (bool f : s.found) EXPECT_FALSE(f);
     for (int n = 1; n <= 32; ++n) EXPECT_EQ(form.Shape(n).brushStyle, core::BrushStyle::DiagCross);
     type(0, 1);
@@ -143,32 +143,32 @@ TEST_F(Pairs, AllSixteenPairsWinAndANewDealUndoesIt) {
 
 TEST_F(Pairs, EntryOutOfStepAfterAnArrowKey) {
     // The arrow key takes the place of a first key, so the first symbol is a second key.
-    run.game.FormKeyDown(vk::Right);
+    run.call(&game::Game::FormKeyDown, vk::Right);
     type(0, 1);
     EXPECT_EQ(form.Label3().caption, symbol(0));
     EXPECT_EQ(form.Label2().caption, symbol(1));
     EXPECT_FALSE(s.found[0]);
     EXPECT_EQ(s.keyCount, 1);
     // One more key puts the entry back in step.
-    run.game.FormKeyDown(vk::Shift);
+    run.call(&game::Game::FormKeyDown, vk::Shift);
     type(0, 1);
     EXPECT_TRUE(s.found[0] && s.found[1]);
 }
 
 TEST_F(Pairs, SecondKeyIsTestedAgainstTheOldFirstPosition) {
     // After a replay firstPos is 30, so the symbol at 31 alone, as a second key, solves pair 15.
-    run.game.FormKeyDown(vk::F2);
-    run.game.FormKeyDown(vk::Space);
-    run.game.FormKeyDown(keyAt(run, 31));
+    run.call(&game::Game::FormKeyDown, vk::F2);
+    run.call(&game::Game::FormKeyDown, vk::Space);
+    run.call(&game::Game::FormKeyDown, keyAt(run, 31));
     EXPECT_TRUE(s.found[30] && s.found[31]);
     EXPECT_EQ(form.Label2().caption, "");
 }
 
 TEST_F(Pairs, CodesWithoutASymbolReadNoList) {
     for (std::uint16_t code = 58; code <= 64; ++code) {
-        run.game.FormKeyDown(code);
+        run.call(&game::Game::FormKeyDown, code);
         EXPECT_EQ(s.firstPos, -1);
-        run.game.FormKeyDown(code);
+        run.call(&game::Game::FormKeyDown, code);
         EXPECT_EQ(s.secondPos, -1);
         EXPECT_EQ(form.Label2().caption, "");
         EXPECT_EQ(form.Label3().caption, "");

@@ -294,12 +294,12 @@ void Recording::repaintWindow() {
     VirtualPlatform::repaintWindow();
     record("repaint of the window");
 }
-void Recording::pause(int milliseconds) {
+void Recording::pauseBegan(int milliseconds) {
     Screen shown = screens.empty() ? Screen{} : screens.back();
     shown.what = "pause " + std::to_string(pauses.size() + 1);
     shown.errorCount = errors();
     pauses.push_back(std::move(shown));
-    VirtualPlatform::pause(milliseconds);
+    VirtualPlatform::pauseBegan(milliseconds);
 }
 void Recording::messageBox(std::string_view text, std::string_view caption) {
     boxes.push_back({std::string(text), std::string(caption), false, form_.components});

@@ -146,7 +146,7 @@ class Recording final : public platform::virt::VirtualPlatform {
     void repaintWindow() override;
     // The last screen shown, as the pause (an error's, a pair's of the help
     // replay) begins.
-    void pause(int milliseconds) override;
+    void pauseBegan(int milliseconds) override;
     void messageBox(std::string_view text, std::string_view caption) override;
     void showErrorText(std::string_view text) override;
 

@@ -4,6 +4,7 @@
 // the virtual platform, wired as the program entry wires the real ones. Used
 // by the tests, the benchmarks and the fuzzer.
 #include <cstdint>
+#include <functional>
 
 #include "core/event_loop.h"
 #include "core/form.h"
@@ -20,6 +21,14 @@ struct HeadlessRun {
 
     // Start-up: FormCreate, as the program entry runs it.
     void start() { loop.create(); }
+
+    // Calls a handler of the game, or a function of it that may wait, as the
+    // loop calls a handler: its pauses are waited out on the virtual clock
+    // before this returns, and what escapes it is thrown here.
+    template <typename Function, typename... Args>
+    void call(Function function, Args... args) {
+        loop.call([&] { return std::invoke(function, game, args...); });
+    }
 
     core::Form form;
     platform::virt::VirtualPlatform platform;
