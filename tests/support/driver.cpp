@@ -39,15 +39,21 @@ void DrivenRun::startPlaying() {
 void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
     const Frames shape = driver().frames();
     const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
-    // The game goes on in short steps and is held still between them, for
-    // each look: what a look sees is what the game shows at that moment,
-    // however long the look takes. A step is far shorter than a pause, so
-    // the step in which the fifteenth pause begins ends inside it, and the
-    // keys go in while the game is held there, as a player types them while
-    // the game waits. Its clock goes on meanwhile: the pause may end while
-    // it is held, and the keys are then the first thing it finds. A held
-    // look is all the game waits for: where a compositor shows a frame a
-    // little late, the next step's look sees it, well within the pause.
+    // Once a pause shows, the game goes on in short steps and is held still
+    // between them, for each look: what a look sees is what the game shows
+    // at that moment, however long the look takes. A step is far shorter
+    // than a pause, so the step in which the fifteenth pause begins ends
+    // inside it, and the keys go in while the game is held there, as a
+    // player types them while the game waits. Its clock goes on meanwhile:
+    // the pause may end while it is held, and the keys are then the first
+    // thing it finds. A held look is all the game waits for: where a
+    // compositor shows a frame a little late, the next step's look sees it.
+    //
+    // Not before the first pause: a hold makes both drift timers fall due,
+    // and the order in which they then tick would take the plane on another
+    // path to the first error. From then on it is off the track at every
+    // tick, and the timer that did not tick last is always the one due first
+    // after a pause, held or not: the path is the one the frames show.
     constexpr auto kStep = std::chrono::milliseconds(200);
     struct Held {
         Process& game;
@@ -64,15 +70,18 @@ void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
             if (held) game.goOn();
         }
     } held{*game};
+    bool stepping = false;
     driver().tap("Left");
     try {
         waitForFrame(
             pauses, "the pause of the fifteenth error", 60,
             [&](std::size_t i) -> Seen {
-                if (i != 14) return pauses.name(i);
+                stepping = true;
+                if (i != 14 || !held.held) return pauses.name(i);
                 return fine();
             },
             [&] {
+                if (!stepping) return;
                 if (held.held) {
                     held.goOn();
                     std::this_thread::sleep_for(kStep);
