@@ -8,6 +8,10 @@
 // (PickFirst, PickSecond, RandomBelow): the caller sets the fields a function
 // reads just before the call (firstPos before PaintFirstBauble, helpReveal
 // before ShowHelp).
+//
+// The handlers and the functions that may pause return a core::Task and are
+// awaited by their callers (core/task.h): a pause hands the event loop the
+// rest of the handler, to resume when the pause is over.
 #include <cstdint>
 
 #include "core/form.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The real world of the game: SDL events on the real clock feed the event
-// loop, and the game's effects (repaint at once, pause, message box) act on
-// the real window. Key presses and close requests wait in our own queue, in
-// the order they came, whenever the game cannot take them (during a pause or
-// a help replay); meanwhile SDL's events are still pumped, so the window is
+// loop, and the game's effects (repaint at once, message box) act on the
+// real window. Key presses and close requests wait in our own queue, in the
+// order they came, whenever the game cannot take them (while the loop idles
+// through a pause); meanwhile SDL's events are still pumped, so the window is
 // redrawn when exposed and answers the window manager. Each key event goes to
 // the game or to an open message box as the key router says
 // (core/key_router.h): a box takes the waiting keys up to the one that

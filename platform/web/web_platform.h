@@ -2,11 +2,12 @@
 #pragma once
 // The game in a web page: the canvas, the browser's keys, the page's
 // on-screen keys and the monotonic clock feed the event loop, and the game's
-// effects (repaint at once, pause, message box, the export) act on the page,
-// which also learns which on-screen keys the scene needs. The page (page.js) keeps the
-// canvas's key and pointer events in order until the game takes them; the
-// game's waits and pauses sleep without blocking the browser (Asyncify), so
-// the page stays responsive, and a wait ends early when input comes.
+// effects (repaint at once, message box, the export) act on the page, which
+// also learns which on-screen keys the scene needs. The page (page.js) keeps
+// the canvas's key and pointer events in order until the game takes them; the
+// event loop's waits, its idling through a pause and the boxes sleep without
+// blocking the browser (Asyncify), so the page stays responsive, and a wait
+// ends early when input comes.
 #include <cstdint>
 #include <functional>
 #include <optional>
