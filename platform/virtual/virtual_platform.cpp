@@ -132,6 +132,7 @@ bool VirtualPlatform::wait(std::optional<Time> deadline) {
         if (stopAt_ && *stopAt_ > now_) now_ = *stopAt_;
         return false;
     }
+    if (late_ && *next >= late_->first && *next < late_->second) next = late_->second;
     if (*next > now_) now_ = *next;
     return true;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/event_loop.h"
@@ -37,6 +38,9 @@ class VirtualPlatform : public core::Platform, public core::EventSource, public 
     // The loop ends when it would wait past this time; without it, once no
     // input is left and no timer runs.
     void stopAt(core::Time end) { stopAt_ = end; }
+    // A machine too busy to run the game from `from` until `until`: a wait
+    // that would end in between ends at `until`, as a starved process wakes.
+    void wakeLate(core::Time from, core::Time until) { late_ = {from, until}; }
     // How long the player takes to close a message box with the mouse
     // (default: at once), unless a key closes it earlier. The keys go to the
     // box or the game by core/key_router.h.
@@ -121,6 +125,7 @@ class VirtualPlatform : public core::Platform, public core::EventSource, public 
     bool makesUpReleases_ = false;
     bool boxesFail_ = false;
     std::optional<core::Time> stopAt_;
+    std::optional<std::pair<core::Time, core::Time>> late_;
     bool recordScreens_ = true;
     std::deque<Scripted> script_;
     std::vector<Repaint> repaints_;

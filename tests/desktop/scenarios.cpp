@@ -316,7 +316,9 @@ const Shared& sharedScenarios() {
               // A close request inside the pause waits for its end.
               t.startPlaying();
               const Frames shape = t.driver().frames();
-              const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+              const OffTrack offTrack =
+                  offTrackPauses(shape.width(), shape.height(), shape.ignore());
+              const Frames& pauses = offTrack.frames;
               long long cleanFrom = nowMs();
               t.driver().tap("Left");
               waitFor(
@@ -324,7 +326,7 @@ const Shared& sharedScenarios() {
                   [&]() -> Seen {
                       const long long at = nowMs();
                       const auto i = pauses.find(t.driver().lookAtWindow());
-                      if (i && *i == 0) return fine();
+                      if (i && offTrack.errors[*i] == 1) return fine();
                       cleanFrom = at;  // the pause began after this look
                       return i ? pauses.name(*i) : "no error yet";
                   },

@@ -38,7 +38,8 @@ void DrivenRun::startPlaying() {
 
 void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
     const Frames shape = driver().frames();
-    const Frames pauses = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+    const OffTrack offTrack = offTrackPauses(shape.width(), shape.height(), shape.ignore());
+    const Frames& pauses = offTrack.frames;
     // Once a pause shows, the game goes on in short steps and is held still
     // between them, for each look: what a look sees is what the game shows
     // at that moment, however long the look takes. A step is far shorter
@@ -77,7 +78,7 @@ void DrivenRun::typeInLastPause(const std::function<void()>& typing) {
             pauses, "the pause of the fifteenth error", 60,
             [&](std::size_t i) -> Seen {
                 stepping = true;
-                if (i != 14 || !held.held) return pauses.name(i);
+                if (offTrack.errors[i] != 15 || !held.held) return pauses.name(i);
                 return fine();
             },
             [&] {

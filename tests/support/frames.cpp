@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "../render/png.h"
 #include "core/event_loop.h"
@@ -336,6 +337,13 @@ Play::Play(std::int64_t seed) : parts_(std::make_unique<Parts>(seed)) {
 }
 Play::~Play() = default;
 
+void Play::pressStarved(std::uint16_t key, int untilMs, int lateFromMs, int lateToMs) {
+    const core::Time at = parts_->platform.now() + 50ms;
+    parts_->platform.wakeLate(at + std::chrono::milliseconds(lateFromMs),
+                              at + std::chrono::milliseconds(lateToMs));
+    press(key, untilMs);
+}
+
 void Play::press(std::uint16_t key, int untilMs) {
     platform::virt::VirtualPlatform& p = parts_->platform;
     const core::Time at = p.now() + 50ms;
@@ -407,19 +415,33 @@ Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore) 
     return climb;
 }
 
-Frames offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore) {
-    Play play;
-    play.press(core::vk::Left, 60000);
-    if (play.boxes().size() != 2 || play.errorCount() != 15) {
-        throw std::logic_error("the headless flight did not land at the fifteenth error");
-    }
+OffTrack offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore) {
     Painter painter(width, height);
-    Frames pauses(width, height, ignore);
-    for (const Screen& s : play.pauses()) {
-        pauses.add("the pause of error " + std::to_string(s.errorCount),
-                   painter.paint(s.components));
+    OffTrack out{Frames(width, height, ignore), {}};
+    std::vector<core::Components> seen;
+    const auto fly = [&](const std::function<void(Play&)>& left) {
+        Play play;
+        left(play);
+        if (play.boxes().size() != 2 || play.errorCount() != 15) {
+            throw std::logic_error("the headless flight did not land at the fifteenth error");
+        }
+        for (const Screen& s : play.pauses()) {
+            if (std::find(seen.begin(), seen.end(), s.components) != seen.end()) continue;
+            seen.push_back(s.components);
+            out.frames.add("the pause of error " + std::to_string(s.errorCount),
+                           painter.paint(s.components));
+            out.errors.push_back(s.errorCount);
+        }
+    };
+    fly([](Play& play) { play.press(core::vk::Left, 60000); });
+    // The game run late, from any moment of the drift to the first error
+    // (two ticks of each timer), for a little or a long while.
+    for (int from = 0; from <= 200; from += 10) {
+        for (const int late : {60, 150, 400}) {
+            fly([&](Play& play) { play.pressStarved(core::vk::Left, 60000, from, from + late); });
+        }
     }
-    return pauses;
+    return out;
 }
 
 Frames replayFrames(int width, int height, std::int64_t from, std::int64_t to,

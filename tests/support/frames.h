@@ -175,6 +175,9 @@ class Play {
     // until it has nothing left to do, or for `untilMs` virtual milliseconds
     // after the press if given (a flight's timers run on).
     void press(std::uint16_t key, int untilMs = 0);
+    // The same on a machine too busy to run the game from `lateFromMs` to
+    // `lateToMs` after the press: what falls due meanwhile waits until then.
+    void pressStarved(std::uint16_t key, int untilMs, int lateFromMs, int lateToMs);
 
     const core::Components& now() const;
     // The screens the window showed: at every repaint and after every step.
@@ -207,9 +210,17 @@ struct Climb {
 Climb climbFrames(int width, int height, const std::vector<draw::Rect>& ignore = {});
 
 // The flight turned off the track by Left at once: every tick is an error
-// with its pause, and the fifteenth ends in the landing box. Frame k is the
-// screen in the pause of error k + 1.
-Frames offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore = {});
+// with its pause, and the fifteenth ends in the landing box. Frame i shows
+// the pause of error errors[i]. Before the first error the plane drifts on
+// the track, and the order in which its two timers tick decides where it
+// leaves it; a busy machine that runs the game late changes that order. So
+// the frames are those of every path a late start gives too; from the first
+// error on the plane is off the track at every tick and the path is set.
+struct OffTrack {
+    Frames frames;
+    std::vector<int> errors;
+};
+OffTrack offTrackPauses(int width, int height, const std::vector<draw::Rect>& ignore = {});
 
 // The help replay (F2) after that landing, for each deal of the calendar
 // seconds [from, to]: one frame per pair shown.
