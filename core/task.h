@@ -17,7 +17,7 @@ using std::coroutine_handle;
 using std::suspend_never;
 }  // namespace core::coro
 #else
-// The page's compiler has the coroutines of the technical specification only.
+// The page's compiler has only the older, experimental coroutines.
 #include <experimental/coroutine>
 namespace core::coro {
 using std::experimental::coroutine_handle;
